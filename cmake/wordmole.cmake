@@ -1,0 +1,31 @@
+# Helpers shared by every CMakeLists of the project.
+
+# wordmole_add_library(<folder> [extra sources...]): the static library
+# wordmole_<folder> from every .cpp in src/<folder>.
+function(wordmole_add_library folder)
+  file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${folder}/*.cpp)
+  add_library(wordmole_${folder} STATIC ${sources} ${ARGN})
+  target_include_directories(wordmole_${folder} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+endfunction()
+
+# wordmole_add_test(<file.cpp> [libraries...]): one CTest test per test file,
+# named after the file, linked with GoogleTest's main.
+function(wordmole_add_test file)
+  get_filename_component(name ${file} NAME_WE)
+  add_executable(${name} ${file})
+  target_link_libraries(${name} PRIVATE GTest::gtest_main ${ARGN})
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "WORDMOLE_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endfunction()
+
+# wordmole_embed_text(<input> <output.cpp> <function>): a C++ source whose
+# function `std::string_view wordmole::<function>()` returns the input's bytes.
+function(wordmole_embed_text input output function)
+  add_custom_command(
+    OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -DINPUT=${input} -DOUTPUT=${output} -DFUNCTION=${function}
+            -P ${PROJECT_SOURCE_DIR}/cmake/embed_text.cmake
+    DEPENDS ${input} ${PROJECT_SOURCE_DIR}/cmake/embed_text.cmake
+    VERBATIM)
+endfunction()

@@ -1,0 +1,214 @@
+// The driver's command reader. Every line gets exactly one answer and no input
+// can stop it: bad lines answer {"error": ...} and the next line is read.
+#include "driver.hpp"
+
+#include "flow/button.hpp"
+#include "flow/effect.hpp"
+#include "flow/main.hpp"
+#include "flow/text_control.hpp"
+#include "platform/element.hpp"
+#include "platform/failure.hpp"
+#include "platform/parse_int.hpp"
+#include "round/temporality.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <charconv>
+#include <cstdlib>
+#include <iostream>
+
+namespace wordmole {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// An error of the driver's own: the command cannot be carried out.
+struct CommandError {
+    std::string what;
+};
+
+std::string error(std::string_view what)
+{
+    return Json{{"error", what}}.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+// A float as its shortest decimal form, so 0.975f reads 0.975 and not 0.97500002.
+Json number(float value)
+{
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::strtod(std::string(buffer, result.ptr).c_str(), nullptr);
+}
+
+Json optional_text(const std::optional<std::string>& text)
+{
+    return text ? Json(*text) : Json(nullptr);
+}
+
+// Splits off the first space-separated word.
+std::string_view next_word(std::string_view& rest)
+{
+    const auto space = rest.find(' ');
+    std::string_view word = rest.substr(0, space);
+    rest = space == std::string_view::npos ? std::string_view() : rest.substr(space + 1);
+    return word;
+}
+
+// TEXT: the rest of the line; a leading quote makes it a JSON string.
+std::string text_argument(std::string_view rest)
+{
+    if (!rest.starts_with('"'))
+        return std::string(rest);
+    try {
+        const Json parsed = Json::parse(rest);
+        if (!parsed.is_string())
+            throw CommandError{"TEXT must be a JSON string"};
+        return parsed.get<std::string>();
+    } catch (const Json::exception&) {
+        throw CommandError{"TEXT is not a valid JSON string"};
+    }
+}
+
+platform::Element& resolve(Game& game, std::string_view path)
+{
+    if (path.empty())
+        throw CommandError{"missing PATH"};
+    std::string_view rest = path;
+    const auto slash = rest.find('/');
+    const std::string_view name = rest.substr(0, slash);
+    platform::Element* element = game.scene().find(name);
+    if (name.empty() || !element)
+        throw CommandError{"unknown path: " + std::string(path)};
+    rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+    while (slash != std::string_view::npos) {
+        const auto next = rest.find('/');
+        const std::string_view part = rest.substr(0, next);
+        int index = -1;
+        const auto [end, failed] = std::from_chars(part.data(), part.data() + part.size(), index);
+        if (part.empty() || failed != std::errc{} || end != part.data() + part.size() || index < 0 || index >= element->child_count())
+            throw CommandError{"unknown path: " + std::string(path)};
+        element = &element->child(index);
+        if (next == std::string_view::npos)
+            break;
+        rest = rest.substr(next + 1);
+    }
+    return *element;
+}
+
+}
+
+Driver::Driver(std::unique_ptr<platform::Storage> storage, platform::RandomSource random)
+    : m_storage(std::move(storage))
+    , m_random(random)
+    , m_debug_log([this](std::string_view line) { m_log.emplace_back(line); })
+    , m_game(std::make_unique<Game>(m_debug_log, *m_storage, m_random))
+{
+    m_game->start();
+}
+
+std::string Driver::handle(std::string_view line)
+{
+    if (line.ends_with('\r'))
+        line.remove_suffix(1);
+    if (line.empty() || line.starts_with('#'))
+        return {};
+    std::string_view rest = line;
+    const std::string_view verb = next_word(rest);
+    try {
+        if (verb == "frames") {
+            int count = -1;
+            const auto [end, failed] = std::from_chars(rest.data(), rest.data() + rest.size(), count);
+            if (rest.empty() || failed != std::errc{} || end != rest.data() + rest.size() || count < 0 || count > 1000000)
+                throw CommandError{"frames needs a count from 0 to 1000000"};
+            for (int i = 0; i < count; ++i)
+                m_game->frame();
+        } else if (verb == "press") {
+            if (!m_game->press(resolve(*m_game, rest)))
+                return error("hidden");
+        } else if (verb == "call") {
+            const std::string name(next_word(rest));
+            platform::Element* pressed = rest.empty() ? nullptr : &resolve(*m_game, rest);
+            if (!m_game->call(name, pressed))
+                throw CommandError{"unknown command: " + name};
+        } else if (verb == "type" || verb == "choose") {
+            platform::Element& element = resolve(*m_game, next_word(rest));
+            const auto wanted = verb == "type" ? platform::ElementKind::InputField : platform::ElementKind::Dropdown;
+            if (element.kind() != wanted)
+                throw CommandError{verb == "type" ? "not an input field" : "not a dropdown"};
+            element.set_text(text_argument(rest));
+        } else if (verb == "get") {
+            return get(rest);
+        } else if (verb == "state") {
+            if (!rest.empty())
+                throw CommandError{"state takes no arguments"};
+            return state();
+        } else if (verb == "log") {
+            if (!rest.empty())
+                throw CommandError{"log takes no arguments"};
+            return Json{{"log", std::exchange(m_log, {})}}.dump(-1, ' ', false, Json::error_handler_t::replace);
+        } else {
+            throw CommandError{"unknown command: " + std::string(verb)};
+        }
+    } catch (const CommandError& failure) {
+        return error(failure.what);
+    } catch (const std::exception& failure) {
+        return error(failure.what());
+    }
+    return R"({"ok":true})";
+}
+
+std::string Driver::get(std::string_view path)
+{
+    const platform::Element& element = resolve(*m_game, path);
+    const platform::Color color = element.color();
+    const platform::Vec3 position = element.position();
+    Json answer = {
+        {"name", element.name()},
+        {"on", element.active()},
+        {"visible", element.visible()},
+        {"text", element.text()},
+        {"color", {number(color.r), number(color.g), number(color.b), number(color.a)}},
+        {"position", {number(position.x), number(position.y), number(position.z)}},
+        {"children", element.child_count()},
+    };
+    return answer.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+std::string Driver::state()
+{
+    // A component the game lacks would be a wiring fault; report it, do not crash.
+    try {
+        const Temporality& round = m_game->round();
+        Json temporality = {
+            {"int_people", round.int_people},
+            {"int_spy", round.int_spy},
+            {"int_whiteboard", round.int_whiteboard},
+            {"int_total", round.int_total},
+            {"int_survival_people", round.int_survival_people},
+            {"int_survival_spy", round.int_survival_spy},
+            {"int_survival_whiteboard", round.int_survival_whiteboard},
+            {"int_survival_total", round.int_survival_total},
+            {"order", round.order},
+            {"cipher_people", optional_text(round.cipher_people)},
+            {"cipher_spy", optional_text(round.cipher_spy)},
+            {"stopGame", round.stopGame},
+            {"customPart", optional_text(round.customPart)},
+        };
+        Json answer = {
+            {"Main.control", m_game->main().control},
+            {"Main.delate", m_game->main().current_delate()},
+            {"TextControl.control", m_game->text_control().control},
+            {"Button.control", m_game->button().control},
+            {"Button.step", m_game->button().current_step()},
+            {"Effect.control", m_game->effect().control},
+            {"Effect.int_time", m_game->effect().int_time},
+            {"Temporality", std::move(temporality)},
+        };
+        return answer.dump(-1, ' ', false, Json::error_handler_t::replace);
+    } catch (const platform::Failure& failure) {
+        return error(failure.what());
+    }
+}
+
+}

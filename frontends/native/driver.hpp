@@ -1,0 +1,42 @@
+// `wordmole drive`: the line protocol through which scripts and tests play the game headless.
+#pragma once
+
+#include "game/game.hpp"
+#include "platform/debug_log.hpp"
+#include "platform/random.hpp"
+#include "platform/storage.hpp"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace wordmole {
+
+class Driver {
+public:
+    // Starts the game exactly as a front end does: components created, the
+    // scene woken, every before-first-frame step run; no frame yet.
+    Driver(std::unique_ptr<platform::Storage> storage, platform::RandomSource random);
+
+    // Answers one command line with one line of compact JSON (no line feed);
+    // an empty result for a blank or comment line, which gets no answer.
+    std::string handle(std::string_view line);
+
+    Game& game() { return *m_game; }
+
+private:
+    std::string get(std::string_view path);
+    std::string state();
+
+    std::unique_ptr<platform::Storage> m_storage;
+    platform::RandomSource m_random;
+    std::vector<std::string> m_log;
+    platform::DebugLog m_debug_log;
+    std::unique_ptr<Game> m_game;
+};
+
+// The whole `drive` subcommand: reads commands from `in` until its end.
+int run_driver(int argc, char** argv);
+
+}

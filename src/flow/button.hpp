@@ -1,0 +1,51 @@
+// Every command the scene's buttons run. The navigation commands live in
+// flow/, the round commands in round/, the editor and title commands in custom/.
+#pragma once
+
+#include "platform/component.hpp"
+#include "platform/element.hpp"
+
+#include <string>
+
+namespace wordmole {
+
+class Main;
+class TextControl;
+class Temporality;
+
+class Button final : public platform::Component {
+public:
+    std::string control;  // copy of the state word; no command reads it
+
+    void start() override;  // look-up of "CenterControl"
+
+    // Screen flow.
+    void goToReady();
+    void goToCustom();
+    void goToIntroduction();
+
+    // A round: set-up, distribution, elimination.
+    void Startgame();
+    void showHide();
+    void confirm();
+    void answer();
+    void end();
+
+    // Custom lists and the title.
+    void goToCustoming(platform::Element& buttonPart);
+    void getCustom();
+    void language();
+
+    // The distribution's tap counter, for the driver and tests.
+    int current_step() const { return step; }
+
+private:
+    Main& main() const;
+    TextControl& text_control() const;
+    Temporality& round() const;
+
+    platform::Ref CenterControl;
+    int step = 1;  // tap counter of the distribution: 4p reveal, 4p+1 shown, 4p+2 hide, 4p+3 waiting for p+1
+};
+
+}

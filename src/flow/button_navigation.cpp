@@ -1,0 +1,38 @@
+// Button: the look-up and the three navigation commands.
+#include "flow/button.hpp"
+
+#include "flow/main.hpp"
+#include "flow/text_control.hpp"
+#include "platform/scene.hpp"
+#include "round/temporality.hpp"
+
+namespace wordmole {
+
+Main& Button::main() const { return CenterControl->get_component<Main>(); }
+TextControl& Button::text_control() const { return CenterControl->get_component<TextControl>(); }
+Temporality& Button::round() const { return CenterControl->get_component<Temporality>(); }
+
+void Button::start()
+{
+    CenterControl = scene().find("CenterControl");
+    control = main().control;
+}
+
+void Button::goToReady()
+{
+    main().control = "ready";
+}
+
+void Button::goToCustom()
+{
+    main().control = "custom";
+}
+
+void Button::goToIntroduction()
+{
+    main().control = "introduction";
+    platform::Element& content = text_control().Object_introduction->child(1).child(0);
+    content.set_position(content.position() + platform::Vec3{0, -2200, 0});
+}
+
+}

@@ -1,0 +1,37 @@
+// The state word and its promotion, and the save file's operations.
+#pragma once
+
+#include "platform/component.hpp"
+#include "save/data.hpp"
+
+#include <string>
+
+namespace wordmole {
+
+class Main final : public platform::Component {
+public:
+    std::string control = " ";  // state word, master copy: a plain word (request) or an OK form (current screen)
+
+    void awake() override;
+    void update() override;  // the promotion
+
+    // The save record as Data.json holds it now; throws Failure when the file
+    // is missing or unreadable.
+    Data ReadData();
+    // Consumes entry `order` of the stored built-in list "default_1" to "default_4".
+    void SaveData(const std::string& puzzle, int order);
+    // Stores a pair at entries `order` and `order` + 1 of custom list "custom1" to "custom4".
+    void SaveData(const std::string& puzzle, int order, const std::string& people, const std::string& spy);
+    // Stores the title setting.
+    void SaveData(const std::string& language);
+
+    // The promotion's frame counter, for the driver and tests.
+    int current_delate() const { return delate; }
+
+private:
+    void convert(const std::string& newcontrol);
+
+    int delate = 0;  // per-frame steps a plain word has been pending; one counter for all words
+};
+
+}

@@ -1,0 +1,69 @@
+// Wiring of the game: which components sit on "CenterControl" and which command each button name runs.
+#include "game/game.hpp"
+
+#include "flow/button.hpp"
+#include "flow/effect.hpp"
+#include "flow/main.hpp"
+#include "flow/text_control.hpp"
+#include "platform/failure.hpp"
+#include "round/temporality.hpp"
+#include "save/initialization.hpp"
+#include "save/puzzles.hpp"
+
+namespace wordmole {
+
+Game::Game(platform::DebugLog& log, platform::Storage& storage, platform::RandomSource& random, std::string_view scene_json)
+    : m_scene(scene_json, log, storage, random)
+    , m_loop(m_scene)
+{
+    m_center = m_scene.find("CenterControl");
+    if (!m_center)
+        throw platform::Failure("the scene has no \"CenterControl\"");
+    m_center->add_component<Main>();
+    auto& text_control = m_center->add_component<TextControl>();
+    m_center->add_component<Button>();
+    m_center->add_component<Effect>();
+    m_center->add_component<Temporality>();
+    m_center->add_component<Puzzles>();
+    m_center->add_component<Initialization>();
+
+    // The scene assigns each handle the element of the same name; an element
+    // the scene lacks leaves its handle empty.
+    for (const auto& handle : TextControl::handles())
+        text_control.*handle.field = m_scene.find(handle.name);
+
+    Button& b = button();
+    const std::pair<const char*, void (Button::*)()> commands[] = {
+        {"Startgame", &Button::Startgame},
+        {"showHide", &Button::showHide},
+        {"confirm", &Button::confirm},
+        {"answer", &Button::answer},
+        {"end", &Button::end},
+        {"goToReady", &Button::goToReady},
+        {"goToCustom", &Button::goToCustom},
+        {"goToIntroduction", &Button::goToIntroduction},
+        {"getCustom", &Button::getCustom},
+        {"language", &Button::language},
+    };
+    for (const auto& [name, command] : commands)
+        m_loop.bind(name, [&b, command = command](platform::Element&) { (b.*command)(); });
+    m_loop.bind("goToCustoming", [&b](platform::Element& pressed) { b.goToCustoming(pressed); });
+}
+
+bool Game::call(std::string_view name, platform::Element* pressed)
+{
+    if (!m_loop.has_command(name))
+        return false;
+    m_loop.run_command(name, pressed ? *pressed : *m_center);
+    return true;
+}
+
+Main& Game::main() { return m_center->get_component<Main>(); }
+TextControl& Game::text_control() { return m_center->get_component<TextControl>(); }
+Button& Game::button() { return m_center->get_component<Button>(); }
+Effect& Game::effect() { return m_center->get_component<Effect>(); }
+Temporality& Game::round() { return m_center->get_component<Temporality>(); }
+Puzzles& Game::puzzles() { return m_center->get_component<Puzzles>(); }
+Initialization& Game::initialization() { return m_center->get_component<Initialization>(); }
+
+}

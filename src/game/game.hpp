@@ -1,0 +1,59 @@
+// The whole game headless: the scene, the seven components on "CenterControl",
+// the button bindings and the frame loop. Front ends drive it through this.
+#pragma once
+
+#include "platform/frame_loop.hpp"
+#include "platform/scene.hpp"
+
+#include <string_view>
+
+namespace wordmole {
+
+class Button;
+class Effect;
+class Initialization;
+class Main;
+class Puzzles;
+class Temporality;
+class TextControl;
+
+// The scene file's text, compiled into the program.
+std::string_view scene_text();
+
+class Game {
+public:
+    // Loads the scene, puts the components on "CenterControl" in their order,
+    // assigns TextControl's handles by scene object name and binds the buttons'
+    // commands. Nothing runs yet: start() wakes the components.
+    Game(platform::DebugLog& log, platform::Storage& storage, platform::RandomSource& random,
+         std::string_view scene_json = scene_text());
+
+    // Wakes every component (the save file is created or upgraded here), then
+    // runs every before-first-frame step.
+    void start() { m_loop.start(); }
+    void frame() { m_loop.frame(); }
+    // A tap on a button; false when it is not on screen and nothing ran.
+    bool press(platform::Element& element) { return m_loop.press(element); }
+    // Runs Button's public command `name` as a press would, with `pressed` as
+    // the pressed element; false for a name that is not a command.
+    bool call(std::string_view name, platform::Element* pressed = nullptr);
+
+    platform::Scene& scene() { return m_scene; }
+    platform::FrameLoop& loop() { return m_loop; }
+    platform::Element& center_control() { return *m_center; }
+
+    Main& main();
+    TextControl& text_control();
+    Button& button();
+    Effect& effect();
+    Temporality& round();
+    Puzzles& puzzles();
+    Initialization& initialization();
+
+private:
+    platform::Scene m_scene;
+    platform::FrameLoop m_loop;
+    platform::Element* m_center = nullptr;
+};
+
+}

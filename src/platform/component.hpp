@@ -1,0 +1,45 @@
+// Base of every game component: a lifecycle of wake, before-first-frame and per-frame steps.
+#pragma once
+
+namespace platform {
+
+class DebugLog;
+class Element;
+class RandomSource;
+class Scene;
+class Storage;
+
+// The platform objects a component reaches: the scene, the debug log, the
+// persistent files and the randomness. Tests and front ends choose them.
+struct Services {
+    Scene& scene;
+    DebugLog& log;
+    Storage& storage;
+    RandomSource& random;
+};
+
+class Component {
+public:
+    virtual ~Component() = default;
+
+    // When the scene wakes, before any before-first-frame step.
+    virtual void awake() {}
+    // Once, before the first frame.
+    virtual void start() {}
+    // Every frame.
+    virtual void update() {}
+
+    // The object this component lives on.
+    Element& object() const { return *m_object; }
+    Scene& scene() const;
+    DebugLog& log() const;
+    Storage& storage() const;
+    RandomSource& random() const;
+
+private:
+    friend class Element;
+    void attach(Element& object) { m_object = &object; }
+    Element* m_object = nullptr;
+};
+
+}

@@ -1,0 +1,32 @@
+// The debug log: fixed lines for developers, never shown to players.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+class DebugLog {
+public:
+    using Sink = std::function<void(std::string_view line)>;
+
+    // Every line goes to `sink` as it is written.
+    explicit DebugLog(Sink sink) : m_sink(std::move(sink)) {}
+
+    // A log that keeps its lines in memory, for tests and the driver.
+    DebugLog() : m_sink([this](std::string_view line) { m_lines.emplace_back(line); }) {}
+
+    void write(std::string_view line) { m_sink(line); }
+
+    // The lines kept since the last call (only for a log made without a sink).
+    std::vector<std::string> take_lines() { return std::exchange(m_lines, {}); }
+
+private:
+    Sink m_sink;
+    std::vector<std::string> m_lines;
+};
+
+}

@@ -1,0 +1,68 @@
+// The one place where failures of steps and commands are caught and logged.
+#include "platform/frame_loop.hpp"
+
+#include "platform/debug_log.hpp"
+#include "platform/element.hpp"
+#include "platform/scene.hpp"
+
+#include <exception>
+#include <string>
+
+namespace platform {
+
+void FrameLoop::bind(std::string name, Command command)
+{
+    m_commands[std::move(name)] = std::move(command);
+}
+
+void FrameLoop::guarded(const std::function<void()>& work)
+{
+    // Standard exceptions (a checked .at(), a failed allocation) are failures too:
+    // the running game must go on.
+    try {
+        work();
+    } catch (const std::exception& failure) {
+        m_scene.services().log.write(std::string("error: ") + failure.what());
+    }
+}
+
+template<class Step>
+void FrameLoop::each_component(Step step)
+{
+    for (Element* element : m_scene.elements()) {
+        for (const auto& component : element->components())
+            guarded([&] { step(*component); });
+    }
+}
+
+void FrameLoop::start()
+{
+    each_component([](Component& component) { component.awake(); });
+    each_component([](Component& component) { component.start(); });
+}
+
+void FrameLoop::frame()
+{
+    each_component([](Component& component) { component.update(); });
+    ++m_frames;
+}
+
+bool FrameLoop::press(Element& element)
+{
+    if (!element.visible())
+        return false;
+    run_command(element.command(), element);
+    return true;
+}
+
+void FrameLoop::run_command(std::string_view name, Element& pressed)
+{
+    guarded([&] {
+        const auto found = m_commands.find(name);
+        if (found == m_commands.end())
+            throw Failure("no command \"" + std::string(name) + "\"");
+        found->second(pressed);
+    });
+}
+
+}

@@ -1,0 +1,51 @@
+// The frame loop: wakes the components, runs their steps, and runs presses between frames.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+class Element;
+class Scene;
+
+class FrameLoop {
+public:
+    using Command = std::function<void(Element& pressed)>;
+
+    explicit FrameLoop(Scene& scene) : m_scene(scene) {}
+
+    // Binds the command name that scene buttons carry to what it runs.
+    void bind(std::string name, Command command);
+    bool has_command(std::string_view name) const { return m_commands.find(name) != m_commands.end(); }
+
+    // Wakes every component, then runs every before-first-frame step. Components
+    // run in scene pre-order, and in the order they were added on one object.
+    void start();
+    // One frame: every component's per-frame step, in the same order.
+    void frame();
+    int frames_run() const { return m_frames; }
+
+    // A player's tap: runs the command bound to the button's command name, only
+    // when the element is visible. Returns whether a command ran.
+    bool press(Element& element);
+    // Runs the named command with `pressed` as the pressed element; an unknown
+    // name is logged as a failure.
+    void run_command(std::string_view name, Element& pressed);
+
+    // Runs `work` as one step or command: a failure inside it is logged as
+    // "error: <what failed>" and goes no further.
+    void guarded(const std::function<void()>& work);
+
+private:
+    template<class Step>
+    void each_component(Step step);
+
+    Scene& m_scene;
+    std::map<std::string, Command, std::less<>> m_commands;
+    int m_frames = 0;
+};
+
+}

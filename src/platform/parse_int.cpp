@@ -1,0 +1,37 @@
+// Strict 32-bit integer parsing.
+#include "platform/parse_int.hpp"
+
+#include "platform/failure.hpp"
+
+#include <charconv>
+#include <string>
+
+namespace platform {
+
+namespace {
+
+bool is_space(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+}
+
+std::int32_t parse_int32(std::string_view text)
+{
+    std::string_view rest = text;
+    while (!rest.empty() && is_space(rest.front()))
+        rest.remove_prefix(1);
+    while (!rest.empty() && is_space(rest.back()))
+        rest.remove_suffix(1);
+    // from_chars takes '-' but not '+'; accept one '+' the way common parsers do.
+    if (!rest.empty() && rest.front() == '+' && rest.size() > 1 && rest[1] != '-' && rest[1] != '+')
+        rest.remove_prefix(1);
+    std::int32_t value = 0;
+    const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), value);
+    if (rest.empty() || error != std::errc{} || end != rest.data() + rest.size())
+        throw Failure("not a 32-bit integer: \"" + std::string(text) + "\"");
+    return value;
+}
+
+}

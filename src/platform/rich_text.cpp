@@ -1,0 +1,79 @@
+// Colour tag parsing for text labels.
+#include "platform/rich_text.hpp"
+
+namespace platform {
+
+namespace {
+
+constexpr std::string_view open_prefix = "<color=#";
+constexpr std::string_view close_tag = "</color>";
+constexpr std::size_t open_length = open_prefix.size() + 8 + 1;
+
+int hex_value(char c)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// The colour of an opening tag at the start of `text`, if there is one.
+std::optional<Color> opening_tag(std::string_view text)
+{
+    if (text.size() < open_length || !text.starts_with(open_prefix) || text[open_length - 1] != '>')
+        return std::nullopt;
+    float channels[4];
+    for (int i = 0; i < 4; ++i) {
+        const int high = hex_value(text[open_prefix.size() + 2 * i]);
+        const int low = hex_value(text[open_prefix.size() + 2 * i + 1]);
+        if (high < 0 || low < 0)
+            return std::nullopt;
+        channels[i] = static_cast<float>(high * 16 + low) / 255.0f;
+    }
+    return Color{channels[0], channels[1], channels[2], channels[3]};
+}
+
+}
+
+std::vector<TextRun> rich_text_runs(std::string_view text)
+{
+    std::vector<TextRun> runs;
+    std::vector<Color> open;
+    std::string current;
+    auto flush = [&] {
+        if (current.empty())
+            return;
+        std::optional<Color> color;
+        if (!open.empty())
+            color = open.back();
+        if (!runs.empty() && runs.back().color == color)
+            runs.back().text += current;
+        else
+            runs.push_back({std::move(current), color});
+        current.clear();
+    };
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const std::string_view rest = text.substr(i);
+        if (rest[0] == '<') {
+            if (auto color = opening_tag(rest)) {
+                flush();
+                open.push_back(*color);
+                i += open_length;
+                continue;
+            }
+            if (rest.starts_with(close_tag) && !open.empty()) {
+                flush();
+                open.pop_back();
+                i += close_tag.size();
+                continue;
+            }
+        }
+        current += rest[0];
+        ++i;
+    }
+    flush();
+    return runs;
+}
+
+}

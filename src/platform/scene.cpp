@@ -1,0 +1,117 @@
+// Loading the scene file and tracking what changed for the front ends.
+//
+// The scene file is a JSON object {"objects": [element, ...]}; an element is
+// {"name", "kind", "on", "text", "color", "position", "command", "options",
+//  "style", "placeholder", "numeric", "children"}, every key optional but "kind"
+// (one of "object", "panel", "text", "input", "button", "dropdown").
+#include "platform/scene.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+namespace platform {
+
+namespace {
+
+using Json = nlohmann::json;
+
+ElementKind kind_from(const std::string& kind)
+{
+    if (kind == "object") return ElementKind::Object;
+    if (kind == "panel") return ElementKind::Panel;
+    if (kind == "text") return ElementKind::Text;
+    if (kind == "input") return ElementKind::InputField;
+    if (kind == "button") return ElementKind::Button;
+    if (kind == "dropdown") return ElementKind::Dropdown;
+    throw Failure("unknown element kind \"" + kind + "\"");
+}
+
+std::unique_ptr<Element> build(Scene& scene, const Json& node)
+{
+    auto element = std::make_unique<Element>(scene, node.value("name", std::string()),
+                                              kind_from(node.at("kind").get<std::string>()));
+    element->set_active(node.value("on", true));
+    if (node.contains("position")) {
+        const auto& p = node.at("position");
+        element->set_position({p.at(0).get<float>(), p.at(1).get<float>(), p.at(2).get<float>()});
+    }
+    if (node.contains("color")) {
+        const auto& c = node.at("color");
+        element->set_color({c.at(0).get<float>(), c.at(1).get<float>(), c.at(2).get<float>(), c.at(3).get<float>()});
+    }
+    element->set_command(node.value("command", std::string()));
+    element->set_options(node.value("options", std::vector<std::string>()));
+    element->set_style(node.value("style", std::string()));
+    element->set_placeholder(node.value("placeholder", std::string()));
+    element->set_numeric(node.value("numeric", false));
+    for (const auto& child : node.value("children", Json::array()))
+        element->add_child(build(scene, child));
+    // After the children, so an input field's label takes the field's text.
+    if (node.contains("text"))
+        element->set_text(node.at("text").get<std::string>());
+    return element;
+}
+
+}
+
+Scene::Scene(std::string_view scene_json, DebugLog& log, Storage& storage, RandomSource& random)
+    : m_services{*this, log, storage, random}
+{
+    try {
+        const Json document = Json::parse(scene_json);
+        for (const auto& node : document.at("objects"))
+            m_roots.push_back(build(*this, node));
+    } catch (const Json::exception& error) {
+        throw Failure(std::string("invalid scene file: ") + error.what());
+    }
+    for (const auto& root : m_roots)
+        index(*root);
+    m_changes.assign(m_elements.size(), ChangeNone);
+    m_changed.clear();
+}
+
+Scene::~Scene() = default;
+
+void Scene::index(Element& element)
+{
+    element.m_id = static_cast<int>(m_elements.size());
+    m_elements.push_back(&element);
+    for (int i = 0; i < element.child_count(); ++i)
+        index(element.child(i));
+}
+
+Element* Scene::find(std::string_view name) const
+{
+    for (Element* element : m_elements) {
+        if (element->name() == name)
+            return element;
+    }
+    return nullptr;
+}
+
+void Scene::mark(Element& element, Change change)
+{
+    // While the tree is being built nothing is indexed yet: nothing to report.
+    if (element.m_id < 0)
+        return;
+    auto& pending = m_changes[static_cast<std::size_t>(element.m_id)];
+    if (pending == ChangeNone)
+        m_changed.push_back(element.m_id);
+    pending |= change;
+}
+
+std::vector<std::pair<Element*, unsigned>> Scene::take_changes()
+{
+    std::vector<std::pair<Element*, unsigned>> result;
+    result.reserve(m_changed.size());
+    for (int id : m_changed) {
+        auto& pending = m_changes[static_cast<std::size_t>(id)];
+        result.emplace_back(m_elements[static_cast<std::size_t>(id)], pending);
+        pending = ChangeNone;
+    }
+    m_changed.clear();
+    return result;
+}
+
+}

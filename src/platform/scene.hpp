@@ -1,0 +1,47 @@
+// The scene: the element tree loaded from the scene file, and the services its components use.
+#pragma once
+
+#include "platform/component.hpp"
+#include "platform/element.hpp"
+
+#include <memory>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+class Scene {
+public:
+    // Builds the tree from the scene file's JSON text; throws Failure when the
+    // text is not a valid scene.
+    Scene(std::string_view scene_json, DebugLog& log, Storage& storage, RandomSource& random);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // The first element in pre-order with this object name, or nullptr.
+    Element* find(std::string_view name) const;
+    // Every element in pre-order; an element's id is its index here.
+    const std::vector<Element*>& elements() const { return m_elements; }
+    const std::vector<std::unique_ptr<Element>>& roots() const { return m_roots; }
+
+    Services& services() { return m_services; }
+
+    // The elements changed since the last call, each with what changed, in the
+    // order they first changed.
+    std::vector<std::pair<Element*, unsigned>> take_changes();
+
+private:
+    friend class Element;
+    void mark(Element& element, Change change);
+    void index(Element& element);
+
+    Services m_services;
+    std::vector<std::unique_ptr<Element>> m_roots;
+    std::vector<Element*> m_elements;
+    std::vector<unsigned> m_changes;  // per element id
+    std::vector<int> m_changed;       // ids with a pending change
+};
+
+}

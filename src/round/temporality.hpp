@@ -1,0 +1,35 @@
+// Round state shared by every round command; one instance on "CenterControl".
+#pragma once
+
+#include "platform/component.hpp"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace wordmole {
+
+// Role codes held in `order`.
+inline constexpr int role_civilian = 0;
+inline constexpr int role_spy = 1;
+inline constexpr int role_blank = 2;
+inline constexpr int role_out = 3;
+
+class Temporality final : public platform::Component {
+public:
+    int int_people = 0;               // civilians dealt this round
+    int int_spy = 0;                  // spies dealt
+    int int_whiteboard = 0;           // blanks dealt
+    int int_total = 0;                // players this round
+    int int_survival_people = 0;      // civilians not yet voted out
+    int int_survival_spy = 0;
+    int int_survival_whiteboard = 0;
+    int int_survival_total = 0;       // never below 0
+    std::vector<int> order;           // role code per player, index = player number - 1
+    std::optional<std::string> cipher_people;  // civilians' word
+    std::optional<std::string> cipher_spy;     // spies' word
+    bool stopGame = false;            // verdict latch: set at the first verdict, cleared by end()
+    std::optional<std::string> customPart;     // nothing until the editor is first opened
+};
+
+}

@@ -1,0 +1,22 @@
+// Creates the save file on first run and raises an older file to the current version.
+#pragma once
+
+#include "platform/component.hpp"
+#include "save/data.hpp"
+
+#include <optional>
+
+namespace wordmole {
+
+class Initialization final : public platform::Component {
+public:
+    int newestVersion = 18;     // the format version this build writes
+    std::optional<Data> data;   // the record as read at start-up, before any upgrade
+
+    void awake() override;  // Initialize, ReadData, Updata
+
+    void Initialize();
+    void Updata(float input);
+};
+
+}

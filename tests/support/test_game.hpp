@@ -1,0 +1,65 @@
+// A whole game, headless, in a fresh temporary data directory: the fixture most tests start from.
+#pragma once
+
+#include "game/game.hpp"
+#include "platform/debug_log.hpp"
+#include "platform/random.hpp"
+#include "platform/storage.hpp"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace wordmole::testing {
+
+// A directory under the system's temporary directory, removed with the object.
+class TemporaryDirectory {
+public:
+    TemporaryDirectory();
+    ~TemporaryDirectory();
+    TemporaryDirectory(const TemporaryDirectory&) = delete;
+    TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
+    const std::filesystem::path& path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+class TestGame {
+public:
+    // A game on a new, empty data directory, seeded with `seed`, started (woken
+    // and before-first-frame steps run) but no frame run yet.
+    static std::unique_ptr<TestGame> fresh(std::uint64_t seed = 1);
+    // The same, on a data directory that already holds `save_file` as Data.json.
+    static std::unique_ptr<TestGame> with_save_file(std::string_view save_file, std::uint64_t seed = 1);
+    // A game on a scene of the test's own, not started.
+    static std::unique_ptr<TestGame> with_scene(std::string_view scene_json, std::uint64_t seed = 1);
+
+    Game& game() { return *m_game; }
+    platform::Element& element(std::string_view name);
+    void frames(int count);
+    // Frames until the pending screen request is the current screen and laid out.
+    void settle() { frames(2); }
+    void type(std::string_view field, std::string text);
+    void choose(std::string_view caption);
+    // A tap; false when the button is not on screen.
+    bool press(std::string_view button);
+    // Every log line since the last call.
+    std::vector<std::string> log();
+
+    std::string save_path() const;
+    std::string save_file() const;
+
+private:
+    TestGame(std::string_view scene_json, std::uint64_t seed, std::string_view save_file);
+
+    TemporaryDirectory m_directory;
+    platform::DebugLog m_log;
+    std::unique_ptr<platform::DiskStorage> m_storage;
+    platform::RandomSource m_random;
+    std::unique_ptr<Game> m_game;
+};
+
+}
