@@ -1,10 +1,83 @@
-// First run and upgrade. Not built yet.
+// First run and upgrade: at every start the save file exists and carries the current version before any command reads it.
 #include "save/initialization.hpp"
+
+#include "flow/main.hpp"
+#include "platform/debug_log.hpp"
+#include "platform/element.hpp"
+#include "platform/storage.hpp"
+#include "save/data_codec.hpp"
+#include "save/puzzles.hpp"
 
 namespace wordmole {
 
-void Initialization::awake() {}
-void Initialization::Initialize() {}
-void Initialization::Updata(float) {}
+void Initialization::awake()
+{
+    Initialize();
+    data = object().get_component<Main>().ReadData();
+    Updata(static_cast<float>(data->version));
+}
+
+void Initialization::Initialize()
+{
+    // An existing file is left alone, whatever it holds.
+    if (storage().exists(storage().data_path() + "//Data.json"))
+        return;
+
+    Data record;
+    record.version = newestVersion;
+    record.language = "Chinese";
+
+    auto& puzzles = object().get_component<Puzzles>();
+    record.puzzle_default_1 = puzzles.reset_puzzle("puzzle_default_1");
+    record.puzzle_default_2 = puzzles.reset_puzzle("puzzle_default_2");
+    record.puzzle_default_3 = puzzles.reset_puzzle("puzzle_default_3");
+    record.puzzle_default_4 = puzzles.reset_puzzle("puzzle_default_4");
+
+    // 45 empty pairs per custom list, one per row of the editor.
+    for (auto* list : {&record.puzzle_custom_1, &record.puzzle_custom_2, &record.puzzle_custom_3, &record.puzzle_custom_4}) {
+        for (int pair = 0; pair < 45; ++pair) {
+            list->push_back("");
+            list->push_back("");
+        }
+    }
+
+    log().write("初始存檔完成");
+    std::string text = encode_data(record);
+    text.push_back('\n');
+    storage().write_text(storage().data_path() + "//Data.json", text);
+}
+
+void Initialization::Updata(float input)
+{
+    // A float from an int version: 14, 16 and 18 are exact and rounding keeps
+    // order, so every comparison comes out as it would on the integers.
+    if (!(input < newestVersion))
+        return;
+
+    Data old = decode_data(storage().read_text(storage().data_path() + "//Data.json"));
+
+    Data record;
+    record.version = newestVersion;
+    record.language = std::move(old.language);
+    record.puzzle_default_1 = std::move(old.puzzle_default_1);
+    record.puzzle_default_2 = std::move(old.puzzle_default_2);
+    record.puzzle_default_3 = std::move(old.puzzle_default_3);
+    record.puzzle_default_4 = std::move(old.puzzle_default_4);
+    record.puzzle_custom_1 = std::move(old.puzzle_custom_1);
+    record.puzzle_custom_2 = std::move(old.puzzle_custom_2);
+    record.puzzle_custom_3 = std::move(old.puzzle_custom_3);
+    record.puzzle_custom_4 = std::move(old.puzzle_custom_4);
+
+    auto& puzzles = object().get_component<Puzzles>();
+    if (input < 14)
+        record.puzzle_default_3 = puzzles.reset_puzzle("puzzle_default_3");
+    if (input < 16)
+        record.puzzle_default_4 = puzzles.reset_puzzle("puzzle_default_4");
+
+    log().write("更新後重新存檔完成");
+    std::string text = encode_data(record);
+    text.push_back('\n');
+    storage().write_text(storage().data_path() + "//Data.json", text);
+}
 
 }
