@@ -1,0 +1,189 @@
+// The text of Data.json: what the writer puts out and what the reader accepts.
+#include "platform/failure.hpp"
+#include "save/data_codec.hpp"
+#include "support/save_fixture.hpp"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace wordmole {
+namespace {
+
+using testing::file_of;
+using testing::small_record;
+using testing::small_record_file;
+
+TEST(DataCodec, WritesTheTenKeysInOrderOnOneLine)
+{
+    EXPECT_EQ(file_of(small_record()), small_record_file);
+}
+
+TEST(DataCodec, WritesAnUnsetLanguageAsNullAndReadsItBackUnset)
+{
+    Data data = small_record();
+    data.language.reset();
+
+    const std::string text = encode_data(data);
+
+    EXPECT_NE(text.find(R"("version":18,"language":null,"puzzle_default_1":)"), std::string::npos) << text;
+    EXPECT_EQ(decode_data(text), data);
+}
+
+TEST(DataCodec, ReadsBackEveryStringExactlyAsWritten)
+{
+    const std::vector<std::string> tricky = {
+        "<color=#BD12EEFF>彩蛋</color>",
+        "臥底　白板：全形",
+        "  two  spaces  ",
+        "\"quoted\"",
+        "back\\slash \\\\ \\u0041 \\n",
+        "line\nfeed\rtab\tbell\x07 escape\x1b unit\x1f",
+        std::string("nul\0inside", 10),
+        "delete\x7f",
+        "😀 four bytes, \xef\xbf\xbf the last of three",
+        "/slash/ and </color>",
+        "",
+    };
+    Data data = small_record();
+    data.language = tricky.at(5);
+    data.puzzle_default_2 = tricky;
+    data.puzzle_custom_3 = tricky;
+
+    const std::string text = encode_data(data);
+
+    EXPECT_EQ(text.find('\n'), std::string::npos) << "a line break inside the JSON text";
+    EXPECT_EQ(decode_data(text), data);
+
+    // Any JSON reader, not only ours, sees the same keys, in order, and the same strings.
+    const auto parsed = nlohmann::ordered_json::parse(text);
+    std::vector<std::string> keys;
+    for (const auto& item : parsed.items())
+        keys.push_back(item.key());
+    EXPECT_EQ(keys, (std::vector<std::string>{"version", "language", "puzzle_default_1", "puzzle_default_2",
+                                              "puzzle_default_3", "puzzle_default_4", "puzzle_custom_1",
+                                              "puzzle_custom_2", "puzzle_custom_3", "puzzle_custom_4"}));
+    EXPECT_EQ(parsed.at("language").get<std::string>(), *data.language);
+    EXPECT_EQ(parsed.at("puzzle_default_2").get<std::vector<std::string>>(), tricky);
+}
+
+TEST(DataCodec, RefusesToWriteTextThatIsNotUtf8)
+{
+    const char* broken[] = {
+        "\xff",
+        "stray \x80 continuation",
+        "cut short \xe8\x87",
+        "overlong \xc0\xaf",
+        "overlong \xe0\x80\xaf",
+        "surrogate \xed\xa0\x80",
+        "beyond U+10FFFF \xf4\x90\x80\x80",
+    };
+    for (const char* text : broken) {
+        SCOPED_TRACE(text);
+        Data data = small_record();
+        data.puzzle_custom_1.at(0) = text;
+        EXPECT_THROW(encode_data(data), platform::Failure);
+    }
+}
+
+Data record(int version)
+{
+    Data data;
+    data.version = version;
+    return data;
+}
+
+std::string nested(int depth, const std::string& open, const std::string& close)
+{
+    std::string text;
+    for (int i = 0; i < depth; ++i)
+        text += open;
+    for (int i = 0; i < depth; ++i)
+        text += close;
+    return text;
+}
+
+TEST(DataCodec, ReadsWhatItMustAndRefusesTheRest)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        std::optional<Data> expected;  // nothing: the read fails
+    };
+    Data two_lists;
+    two_lists.language = "English";
+    two_lists.puzzle_default_1 = {"b", "c"};
+    two_lists.puzzle_custom_4 = {"", "x"};
+    const Case cases[] = {
+        // Missing keys keep the values of a new record.
+        {"empty object", "{}", Data{}},
+        {"only version", R"({"version":18})", record(18)},
+        {"lists only", R"({"puzzle_default_1":["b","c"],"puzzle_custom_4":["","x"],"language":"English"})", two_lists},
+        {"null language", R"({"version":7,"language":null})", record(7)},
+        {"byte-order mark and white space", "\xef\xbb\xbf \n{ \"version\" : 2 }\n\n", record(2)},
+        {"smallest version", R"({"version":-2147483648})", record(std::numeric_limits<int>::min())},
+        {"largest version", R"({"version":2147483647})", record(std::numeric_limits<int>::max())},
+        // Unknown keys are ignored, whatever they hold.
+        {"unknown keys",
+         R"({"extra":{"a":[1,{"b":null}],"c":true},"version":3,"more":[[],{}],"x":false,"y":1.5,"z":"s","n":null,"u":18446744073709551615})",
+         record(3)},
+        {"known names inside an unknown value", R"({"extra":{"version":"x","puzzle_default_1":5,"language":[]}})", Data{}},
+        {"deep but bounded unknown value", R"({"extra":)" + nested(200, "[", "]") + R"(,"version":5})", record(5)},
+        // A key given twice: the last wins.
+        {"duplicate keys", R"({"puzzle_default_1":["a"],"language":"Chinese","puzzle_default_1":["b","c"],"language":"English","puzzle_custom_4":["","x"]})",
+         two_lists},
+        // A known key of the wrong type.
+        {"version as text", R"({"version":"18"})", std::nullopt},
+        {"version as fraction", R"({"version":18.0})", std::nullopt},
+        {"version with exponent", R"({"version":1e2})", std::nullopt},
+        {"version as boolean", R"({"version":true})", std::nullopt},
+        {"version null", R"({"version":null})", std::nullopt},
+        {"version as array", R"({"version":[18]})", std::nullopt},
+        {"version beyond 32 bits", R"({"version":2147483648})", std::nullopt},
+        {"version below 32 bits", R"({"version":-2147483649})", std::nullopt},
+        {"version beyond 64 bits", R"({"version":99999999999999999999})", std::nullopt},
+        {"language as number", R"({"language":5})", std::nullopt},
+        {"language as array", R"({"language":["Chinese"]})", std::nullopt},
+        {"list as text", R"({"puzzle_default_1":"蓮花"})", std::nullopt},
+        {"list null", R"({"puzzle_custom_2":null})", std::nullopt},
+        {"list as object", R"({"puzzle_custom_2":{}})", std::nullopt},
+        {"number in a list", R"({"puzzle_default_3":["a",1]})", std::nullopt},
+        {"null in a list", R"({"puzzle_default_3":[null]})", std::nullopt},
+        {"list in a list", R"({"puzzle_default_3":[["a"]]})", std::nullopt},
+        {"object in a list", R"({"puzzle_default_3":[{}]})", std::nullopt},
+        // Not JSON at all, or not an object.
+        {"empty text", "", std::nullopt},
+        {"words", "not json", std::nullopt},
+        {"cut short", R"({"version":18,"language":"Chi)", std::nullopt},
+        {"unclosed", R"({"version":18)", std::nullopt},
+        {"trailing comma", R"({"version":18,})", std::nullopt},
+        {"two objects", "{}{}", std::nullopt},
+        {"trailing text", R"({"version":18} x)", std::nullopt},
+        {"invalid UTF-8 in a string", "{\"language\":\"\xff\"}", std::nullopt},
+        {"raw control character in a string", "{\"language\":\"a\tb\"}", std::nullopt},
+        {"array", R"([{"version":18}])", std::nullopt},
+        {"number", "18", std::nullopt},
+        {"string", R"("Data")", std::nullopt},
+        {"null", "null", std::nullopt},
+        // Hostile nesting fails without exhausting the stack or the memory.
+        {"deep arrays in an unknown key", R"({"extra":)" + nested(100000, "[", "]") + "}", std::nullopt},
+        {"deep objects in an unknown key", R"({"extra":)" + nested(100000, R"({"a":)", "}") + "}", std::nullopt},
+        {"deep unclosed arrays", R"({"extra":)" + std::string(1000000, '['), std::nullopt},
+        {"deep arrays at the top", nested(100000, "[", "]"), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.expected) {
+            EXPECT_EQ(decode_data(c.text), *c.expected);
+        } else {
+            EXPECT_THROW(decode_data(c.text), platform::Failure);
+        }
+    }
+}
+
+}
+}
