@@ -163,6 +163,7 @@ TEST(DataCodec, ReadsWhatItMustAndRefusesTheRest)
         {"trailing comma", R"({"version":18,})", std::nullopt},
         {"two objects", "{}{}", std::nullopt},
         {"trailing text", R"({"version":18} x)", std::nullopt},
+        {"trailing text after a NUL byte", std::string("{\"version\":18}\0x", 16), std::nullopt},
         {"invalid UTF-8 in a string", "{\"language\":\"\xff\"}", std::nullopt},
         {"raw control character in a string", "{\"language\":\"a\tb\"}", std::nullopt},
         {"array", R"([{"version":18}])", std::nullopt},

@@ -339,6 +339,9 @@ std::string encode_data(const Data& data)
 
 Data decode_data(std::string_view text)
 {
+    // The parser takes a NUL byte for the end of the text; in JSON it can only be an error.
+    if (text.find('\0') != std::string_view::npos)
+        throw platform::Failure("the save file is not valid JSON: it holds a NUL byte");
     Data data;
     DataReader reader(data);
     if (!nlohmann::json::sax_parse(text.data(), text.data() + text.size(), &reader))
