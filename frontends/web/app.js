@@ -1,0 +1,251 @@
+// The page's side of the game: builds the DOM from the scene tree once, then runs one game frame per
+// animation frame and applies only what changed (on/off, text runs, colour, scroll).
+'use strict';
+
+(function () {
+  const ChangeActive = 1;
+  const ChangeText = 2;
+  const ChangeColor = 4;
+  const ChangePosition = 8;
+
+  // Per element id: its DOM node and what the page last applied to it.
+  const views = [];
+  // Viewports whose content moved down while they were hidden: scrolled to the
+  // top once they show.
+  const pendingTop = new Set();
+  let module = null;
+  let frames = 0;
+
+  function channel(value) {
+    return Math.round(Math.min(Math.max(value, 0), 1) * 255);
+  }
+
+  function cssColor(color) {
+    const alpha = Math.min(Math.max(color[3], 0), 1);
+    return `rgb(${channel(color[0])} ${channel(color[1])} ${channel(color[2])} / ${alpha})`;
+  }
+
+  // A text label's runs: plain runs as text nodes, coloured runs as spans.
+  // Only textContent and text nodes, so typed text never becomes markup.
+  function renderRuns(view, runs) {
+    const fragment = document.createDocumentFragment();
+    for (const [text, color] of runs) {
+      if (color) {
+        const span = document.createElement('span');
+        span.className = 'run';
+        span.style.color = cssColor(color);
+        span.textContent = text;
+        fragment.appendChild(span);
+      } else {
+        fragment.appendChild(document.createTextNode(text));
+      }
+    }
+    view.content.replaceChildren(fragment);
+  }
+
+  // The label's own colour: white leaves the stylesheet's colour (the scene's
+  // default tint), anything else replaces it; alpha at or below 0 is
+  // invisible and above 1 is drawn as 1.
+  function applyColor(view, color) {
+    const alpha = Math.min(Math.max(color[3], 0), 1);
+    const opacity = alpha >= 1 ? '' : String(alpha);
+    if (opacity !== view.opacity) {
+      view.node.style.opacity = opacity;
+      view.opacity = opacity;
+    }
+    const white = color[0] >= 1 && color[1] >= 1 && color[2] >= 1;
+    const tint = white ? '' : `rgb(${channel(color[0])} ${channel(color[1])} ${channel(color[2])})`;
+    if (tint !== view.tint) {
+      view.node.style.color = tint;
+      view.tint = tint;
+    }
+  }
+
+  function applyText(view, change) {
+    if (view.kind === 'text') {
+      renderRuns(view, change.runs);
+    } else if (view.kind === 'input') {
+      if (view.node.value !== change.text) view.node.value = change.text;
+    } else if (view.kind === 'dropdown') {
+      const select = view.node;
+      if (!Array.from(select.options).some((option) => option.value === change.text)) {
+        // A caption that is not one of the choices still shows as chosen.
+        const extra = document.createElement('option');
+        extra.value = extra.textContent = change.text;
+        select.appendChild(extra);
+      }
+      if (select.value !== change.text) select.value = change.text;
+    }
+  }
+
+  // A downward move of a panel's content (y decreases) scrolls its viewport
+  // back to the top, so every opening shows the content from its start.
+  function applyPosition(view, position) {
+    const movedDown = position[1] < view.y;
+    view.y = position[1];
+    const viewport = view.node.parentElement;
+    if (movedDown && viewport) pendingTop.add(viewport);
+  }
+
+  function scrollPendingViewports() {
+    for (const viewport of pendingTop) {
+      if (viewport.getClientRects().length === 0) continue;  // still hidden
+      viewport.scrollTop = 0;
+      pendingTop.delete(viewport);
+    }
+  }
+
+  function applyActive(view, on) {
+    if (view.node.hidden === !on) return;
+    view.node.hidden = !on;
+    // A screen that comes up starts at the top of the page.
+    if (on && view.screen) window.scrollTo(0, 0);
+  }
+
+  function apply(changes) {
+    for (const change of changes) {
+      const view = views[change.id];
+      if (!view) continue;
+      if (change.m & ChangeActive) applyActive(view, change.on);
+      if (change.m & ChangeText) applyText(view, change);
+      if (change.m & ChangeColor) applyColor(view, change.color);
+      if (change.m & ChangePosition) applyPosition(view, change.position);
+    }
+  }
+
+  function press(id) {
+    module._wordmole_press(id);
+  }
+
+  function setText(id, text) {
+    module.ccall('wordmole_set_text', null, ['number', 'string'], [id, text]);
+  }
+
+  function createNode(element) {
+    let node;
+    switch (element.kind) {
+      case 'button':
+        node = document.createElement('button');
+        node.type = 'button';
+        node.addEventListener('click', () => press(element.id));
+        break;
+      case 'input':
+        node = document.createElement('input');
+        node.type = 'text';
+        node.autocomplete = 'off';
+        node.spellcheck = false;
+        node.setAttribute('autocapitalize', 'off');
+        if (element.numeric) {
+          node.inputMode = 'numeric';
+          node.enterKeyHint = 'done';
+        }
+        if (element.placeholder) node.placeholder = element.placeholder;
+        node.value = element.text || '';
+        node.addEventListener('input', () => setText(element.id, node.value));
+        break;
+      case 'dropdown':
+        node = document.createElement('select');
+        for (const caption of element.options || []) {
+          const option = document.createElement('option');
+          option.value = option.textContent = caption;
+          node.appendChild(option);
+        }
+        node.addEventListener('change', () => setText(element.id, node.value));
+        break;
+      case 'text':
+        node = document.createElement('span');
+        break;
+      default:
+        node = document.createElement('div');
+    }
+    node.classList.add(`is-${element.kind}`);
+    for (const name of (element.style || '').split(/\s+/)) {
+      if (name) node.classList.add(name);
+    }
+    if (element.name) node.dataset.name = element.name;
+    node.hidden = !element.on;
+    return node;
+  }
+
+  function build(elements) {
+    const root = document.getElementById('game');
+    const fragment = document.createDocumentFragment();
+    for (const element of elements) {
+      const node = createNode(element);
+      const view = {
+        node,
+        content: node,
+        kind: element.kind,
+        screen: node.classList.contains('screen'),
+        y: element.position ? element.position[1] : 0,
+        opacity: '',
+        tint: '',
+      };
+      views[element.id] = view;
+      const parent = views[element.parent];
+      if (parent) {
+        // A label with children of its own keeps its runs in a span first.
+        if (parent.kind === 'text' && parent.content === parent.node) {
+          parent.content = document.createElement('span');
+          parent.node.prepend(parent.content);
+        }
+        parent.node.appendChild(node);
+      } else {
+        fragment.appendChild(node);
+      }
+      if (element.kind === 'text') renderRuns(view, element.runs || []);
+      if (element.kind === 'text' && element.color) applyColor(view, element.color);
+      if (element.kind === 'dropdown') applyText(view, element);
+    }
+    root.replaceChildren(fragment);
+  }
+
+  function tick() {
+    const changes = module.UTF8ToString(module._wordmole_frame());
+    if (changes) apply(JSON.parse(changes));
+    if (pendingTop.size) scrollPendingViewports();
+    frames += 1;
+    // The set-up layout is in place after the second frame.
+    if (frames === 2) {
+      performance.mark('wordmole-first-layout');
+      document.documentElement.classList.add('ready');
+    }
+    requestAnimationFrame(tick);
+  }
+
+  function fail(message) {
+    const root = document.getElementById('game');
+    const box = document.createElement('div');
+    box.className = 'loading failed';
+    box.textContent = message;
+    root.replaceChildren(box);
+  }
+
+  // For tests and measurements: how many frames have run.
+  window.wordmole = {
+    get frames() {
+      return frames;
+    },
+  };
+
+  createWordmole()
+    .then((instance) => {
+      module = instance;
+      if (!module._wordmole_start()) {
+        fail('遊戲無法啟動，請重新整理頁面。');
+        return;
+      }
+      build(JSON.parse(module.UTF8ToString(module._wordmole_describe())));
+      requestAnimationFrame(tick);
+    })
+    .catch((error) => {
+      console.error(error);
+      fail('遊戲載入失敗，請檢查網路後重新整理頁面。');
+    });
+
+  if ('serviceWorker' in navigator) {
+    window.addEventListener('load', () => {
+      navigator.serviceWorker.register('sw.js').catch((error) => console.warn('offline copy unavailable:', error));
+    });
+  }
+})();

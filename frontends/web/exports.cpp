@@ -1,0 +1,82 @@
+// The functions the page calls. Each one reaches the single WebApp and never lets an exception cross into JavaScript.
+#include "web_app.hpp"
+
+#include <emscripten.h>
+
+#include <exception>
+#include <memory>
+#include <string>
+
+namespace {
+
+// Heap-owned: the browser calls back into us long after any main() would return.
+std::unique_ptr<wordmole::web::WebApp> app;
+const std::string nothing;
+
+EM_JS(void, console_error, (const char* what), { console.error("error: " + UTF8ToString(what)); });
+
+void report(const std::exception& error)
+{
+    console_error(error.what());
+}
+
+}
+
+extern "C" {
+
+// Creates the game and starts it; 0 when that failed (see the console).
+EMSCRIPTEN_KEEPALIVE int wordmole_start()
+{
+    try {
+        if (!app) {
+            app = std::make_unique<wordmole::web::WebApp>();
+            app->start();
+        }
+        return 1;
+    } catch (const std::exception& error) {
+        report(error);
+        return 0;
+    }
+}
+
+EMSCRIPTEN_KEEPALIVE const char* wordmole_describe()
+{
+    try {
+        return app ? app->describe().c_str() : nothing.c_str();
+    } catch (const std::exception& error) {
+        report(error);
+        return nothing.c_str();
+    }
+}
+
+EMSCRIPTEN_KEEPALIVE const char* wordmole_frame()
+{
+    try {
+        return app ? app->frame().c_str() : nothing.c_str();
+    } catch (const std::exception& error) {
+        report(error);
+        return nothing.c_str();
+    }
+}
+
+EMSCRIPTEN_KEEPALIVE int wordmole_press(int id)
+{
+    try {
+        return app && app->press(id) ? 1 : 0;
+    } catch (const std::exception& error) {
+        report(error);
+        return 0;
+    }
+}
+
+EMSCRIPTEN_KEEPALIVE void wordmole_set_text(int id, const char* text)
+{
+    try {
+        if (app)
+            app->set_text(id, text ? text : "");
+    } catch (const std::exception& error) {
+        report(error);
+    }
+}
+
+}

@@ -1,0 +1,45 @@
+// The whole game as the page sees it: one owned object the exported functions reach, never main()'s stack.
+#pragma once
+
+#include "web_storage.hpp"
+
+#include "game/game.hpp"
+#include "platform/debug_log.hpp"
+#include "platform/random.hpp"
+
+#include <string>
+
+namespace wordmole::web {
+
+// The page talks to the game in element ids (indices of the scene's pre-order
+// list) and JSON texts it parses; the texts stay valid until the next call.
+class WebApp {
+public:
+    WebApp();
+
+    // Wakes the components and runs the before-first-frame steps.
+    void start();
+    // Every element once, parents before children: id, parent id, name, kind,
+    // style, on, text or rich-text runs, colour, position, options,
+    // placeholder, numeric.
+    const std::string& describe();
+    // Runs one frame; then what changed since the last call, one entry per
+    // element with the bits of the change and only the changed values, or ""
+    // when nothing changed.
+    const std::string& frame();
+    // A tap on element `id`; false when it is not a button on screen.
+    bool press(int id);
+    // What a player typed into input field `id`, or chose in dropdown `id`.
+    void set_text(int id, std::string text);
+
+private:
+    platform::Element& element(int id);
+
+    platform::DebugLog m_log;
+    WebStorage m_storage;
+    platform::RandomSource m_random;
+    Game m_game;
+    std::string m_out;
+};
+
+}

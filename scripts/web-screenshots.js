@@ -1,0 +1,86 @@
+#!/usr/bin/env node
+// Screenshots of the six screens at 390x844 into docs/screenshots/, played through the real page.
+// Needs the native and web builds (scripts/play builds both) and a CJK font (Debian: fonts-noto-cjk).
+// Run: node scripts/web-screenshots.js [output folder]
+'use strict';
+
+const fs = require('node:fs');
+const path = require('node:path');
+const { launch, serve, repository } = require('../tests/browser/chromium.js');
+
+const output = path.resolve(process.argv[2] || path.join(repository, 'docs', 'screenshots'));
+
+async function settle(page, frames = 4) {
+  const start = await page.evaluate(() => window.wordmole.frames);
+  await page.waitForFunction((target) => window.wordmole.frames >= target, start + frames);
+}
+
+async function main() {
+  fs.mkdirSync(output, { recursive: true });
+  const server = await serve();
+  const { context, close } = await launch();
+  const page = await context.newPage();
+  page.on('console', (message) => {
+    if (message.type() === 'error' || message.type() === 'warning') console.log('page:', message.text());
+  });
+  const shot = async (name) => {
+    // Between the blink's fades, so the pulsing captions are fully drawn.
+    await page.waitForFunction(() => !document.querySelector('#game [style*="opacity"]'), null, { timeout: 10000 });
+    await page.screenshot({ path: path.join(output, `${name}.png`) });
+    console.log(`wrote ${name}.png`);
+  };
+  const tap = async (name) => {
+    await page.click(`[data-name="${name}"]`);
+    await settle(page);
+  };
+
+  await page.goto(server.url);
+  await page.waitForSelector('html.ready');
+  await page.fill('[data-name="InputField_people"]', '4');
+  await page.fill('[data-name="InputField_spy"]', '1');
+  await page.fill('[data-name="InputField_whiteboard"]', '1');
+  await settle(page);
+  await shot('1-setup');
+
+  await tap('Button_start');
+  // The very first tap of a session hides (nothing is shown yet); the next shows player 1's word.
+  for (let i = 0; i < 3 && !(await page.isVisible('[data-name="Text_cipher"]')); i += 1) {
+    await tap('Button_showHide');
+  }
+  await shot('2-distribution');
+
+  // Hide, then show and hide for every other player until the discussion opens.
+  await tap('Button_showHide');
+  for (let i = 0; i < 20 && !(await page.isVisible('[data-name="Object_discuss"]')); i += 1) {
+    await tap('Button_showHide');
+  }
+  await page.fill('[data-name="InputField_discuss"]', '2');
+  await tap('Button_confirm');
+  await tap('Button_answer');
+  await shot('3-discussion');
+
+  await tap('Button_end');
+  await tap('Button_introduction');
+  await shot('4-introduction');
+
+  await tap('Button_introductionBack');
+  await tap('Button_option');
+  await shot('5-custom-menu');
+
+  await tap('Button_custom1');
+  const rows = page.locator('[data-name="Rows"] input');
+  await rows.nth(0).fill('珍珠奶茶');
+  await rows.nth(1).fill('木瓜牛奶');
+  await rows.nth(2).fill('夜市');
+  await rows.nth(3).fill('廟會');
+  await settle(page);
+  await shot('6-custom-editor');
+
+  await close();
+  await server.stop();
+}
+
+main().catch((error) => {
+  console.error(error);
+  process.exit(1);
+});

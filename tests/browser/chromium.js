@@ -1,0 +1,85 @@
+// Shared by the browser tests and the measurement scripts: the system's Chromium, a fresh profile, and `wordmole serve`.
+'use strict';
+
+const { execFileSync, spawn } = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const { chromium } = require('playwright-core');
+
+const repository = path.resolve(__dirname, '..', '..');
+
+// The chromium on PATH (Debian's package), or $CHROMIUM.
+function chromiumPath() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+    try {
+      return execFileSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).trim();
+    } catch {
+      // try the next name
+    }
+  }
+  throw new Error('no chromium on PATH (scripts/setup installs it)');
+}
+
+// A persistent context with its own throwaway profile, so every run starts
+// with empty storage and no service worker.
+async function launch(options = {}) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'wordmole-chromium-'));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: chromiumPath(),
+    headless: true,
+    args: [
+      '--headless',
+      '--disable-gpu',
+      '--disable-quic',
+      '--no-first-run',
+      '--disable-background-networking',
+      '--disable-component-update',
+      '--disable-sync',
+    ],
+    viewport: { width: 390, height: 844 },
+    deviceScaleFactor: options.deviceScaleFactor || 1,
+    isMobile: options.isMobile || false,
+    hasTouch: options.hasTouch || false,
+    locale: 'zh-TW',
+  });
+  const close = async () => {
+    await context.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  };
+  return { context, close };
+}
+
+// Starts `wordmole serve --port 0` and resolves with its address once it
+// prints it. $WORDMOLE_BIN overrides the program, $WORDMOLE_WEB_DIR the build.
+function serve() {
+  const program = process.env.WORDMOLE_BIN || path.join(repository, 'build', 'native', 'wordmole');
+  const root = process.env.WORDMOLE_WEB_DIR || path.join(repository, 'build', 'web', 'dist');
+  const child = spawn(program, ['serve', '--port', '0', '--root', root], { stdio: ['ignore', 'pipe', 'inherit'] });
+  return new Promise((resolve, reject) => {
+    let output = '';
+    const timer = setTimeout(() => reject(new Error('wordmole serve printed no address')), 10000);
+    child.on('error', reject);
+    child.on('exit', (code) => reject(new Error(`wordmole serve exited with ${code}`)));
+    child.stdout.on('data', (data) => {
+      output += data;
+      const match = output.match(/http:\/\/127\.0\.0\.1:(\d+)\//);
+      if (match) {
+        clearTimeout(timer);
+        resolve({
+          url: match[0],
+          stop: () =>
+            new Promise((done) => {
+              if (child.exitCode !== null) return done();
+              child.removeAllListeners('exit');
+              child.on('exit', () => done());
+              child.kill('SIGTERM');
+            }),
+        });
+      }
+    });
+  });
+}
+
+module.exports = { launch, serve, chromiumPath, repository };
