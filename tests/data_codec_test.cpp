@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
@@ -71,6 +72,35 @@ TEST(DataCodec, ReadsBackEveryStringExactlyAsWritten)
     EXPECT_EQ(parsed.at("puzzle_default_2").get<std::vector<std::string>>(), tricky);
 }
 
+TEST(DataCodec, ReadsTheSameRecordFromAnyLayout)
+{
+    Data quoted = small_record();
+    quoted.language = "say \"hi\"\n";
+    quoted.puzzle_custom_2.at(1) = "\\\x01/";
+    Data extreme;
+    extreme.version = std::numeric_limits<int>::min();
+    extreme.puzzle_default_1 = {"😀", "\xef\xbf\xbf"};
+    const Data records[] = {small_record(), Data{}, quoted, extreme};
+    for (const Data& data : records) {
+        const std::string written = encode_data(data);
+        SCOPED_TRACE(written);
+        const auto parsed = nlohmann::ordered_json::parse(written);
+        std::vector<std::string> members;
+        for (const auto& item : parsed.items())
+            members.push_back(nlohmann::json(item.key()).dump() + ":" + item.value().dump());
+        std::string backwards = "{";
+        for (auto member = members.rbegin(); member != members.rend(); ++member)
+            backwards += (member == members.rbegin() ? "" : ",") + *member;
+        backwards += "}";
+
+        EXPECT_EQ(decode_data(written), data);
+        EXPECT_EQ(decode_data(written + "\n"), data);
+        EXPECT_EQ(decode_data(parsed.dump(2)), data);
+        EXPECT_EQ(decode_data(parsed.dump(-1, ' ', true)), data);
+        EXPECT_EQ(decode_data(backwards), data);
+    }
+}
+
 TEST(DataCodec, RefusesToWriteTextThatIsNotUtf8)
 {
     const char* broken[] = {
@@ -107,6 +137,20 @@ std::string nested(int depth, const std::string& open, const std::string& close)
     return text;
 }
 
+// small_record_file with its first `from` replaced by `to`.
+std::string small_file_with(const std::string& from, const std::string& to)
+{
+    std::string text = small_record_file;
+    return text.replace(text.find(from), from.size(), to);
+}
+
+Data small_record_with(std::function<void(Data&)> change)
+{
+    Data data = small_record();
+    change(data);
+    return data;
+}
+
 TEST(DataCodec, ReadsWhatItMustAndRefusesTheRest)
 {
     struct Case {
@@ -136,6 +180,20 @@ TEST(DataCodec, ReadsWhatItMustAndRefusesTheRest)
         // A key given twice: the last wins.
         {"duplicate keys", R"({"puzzle_default_1":["a"],"language":"Chinese","puzzle_default_1":["b","c"],"language":"English","puzzle_custom_4":["","x"]})",
          two_lists},
+        // The writer's own layout, and small departures from it.
+        {"as written", small_record_file, small_record()},
+        {"without the line feed", small_file_with("}\n", "}"), small_record()},
+        {"two line feeds", small_file_with("}\n", "}\n\n"), small_record()},
+        {"negative version", small_file_with(":18,", ":-7,"), small_record_with([](Data& d) { d.version = -7; })},
+        {"minus zero", small_file_with(":18,", ":-0,"), small_record_with([](Data& d) { d.version = 0; })},
+        {"an escape", small_file_with("掃把", "\\u00e9\\\\"), small_record_with([](Data& d) { d.puzzle_custom_1.at(0) = "é\\"; })},
+        {"leading zero", small_file_with(":18,", ":018,"), std::nullopt},
+        {"eleven digits", small_file_with(":18,", ":10000000018,"), std::nullopt},
+        {"invalid UTF-8 in an entry", small_file_with("掃把", "\xe6\x8e"), std::nullopt},
+        {"raw tab in an entry", small_file_with("掃把", "\t"), std::nullopt},
+        {"number in a written list", small_file_with("\"掃把\"", "7"), std::nullopt},
+        {"unclosed written list", small_file_with("\"\"],\"puzzle_custom_2", "\"\",\"puzzle_custom_2"), std::nullopt},
+        {"text after the line feed", small_file_with("}\n", "}\nx"), std::nullopt},
         // A known key of the wrong type.
         {"version as text", R"({"version":"18"})", std::nullopt},
         {"version as fraction", R"({"version":18.0})", std::nullopt},

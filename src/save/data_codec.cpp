@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <cstring>
 #include <cstdint>
 #include <limits>
 
@@ -34,26 +35,29 @@ constexpr std::array<std::pair<const char*, List>, 8> lists = {{
 // 0x80 or more), or 0 when it is not one. The same rules as the reader's, so
 // whatever is written can be read back: no overlong forms, no surrogates,
 // nothing above U+10FFFF.
-std::size_t utf8_length(const unsigned char* p, const unsigned char* end)
+inline std::size_t utf8_length(const unsigned char* p, const unsigned char* end)
 {
-    const auto continuation = [&](std::size_t at, unsigned char low = 0x80, unsigned char high = 0xBF) {
-        return p + at < end && p[at] >= low && p[at] <= high;
-    };
+    const auto continuation = [](unsigned char c) { return (c & 0xC0) == 0x80; };
     const unsigned char lead = p[0];
-    if (lead >= 0xC2 && lead <= 0xDF)
-        return continuation(1) ? 2 : 0;
-    if (lead == 0xE0)
-        return continuation(1, 0xA0) && continuation(2) ? 3 : 0;
-    if ((lead >= 0xE1 && lead <= 0xEC) || lead == 0xEE || lead == 0xEF)
-        return continuation(1) && continuation(2) ? 3 : 0;
-    if (lead == 0xED)
-        return continuation(1, 0x80, 0x9F) && continuation(2) ? 3 : 0;
-    if (lead == 0xF0)
-        return continuation(1, 0x90) && continuation(2) && continuation(3) ? 4 : 0;
-    if (lead >= 0xF1 && lead <= 0xF3)
-        return continuation(1) && continuation(2) && continuation(3) ? 4 : 0;
-    if (lead == 0xF4)
-        return continuation(1, 0x80, 0x8F) && continuation(2) && continuation(3) ? 4 : 0;
+    const auto left = end - p;
+    if (lead < 0xC2)
+        return 0;
+    if (lead < 0xE0)
+        return left >= 2 && continuation(p[1]) ? 2 : 0;
+    if (lead < 0xF0) {
+        if (left < 3 || !continuation(p[1]) || !continuation(p[2]))
+            return 0;
+        if ((lead == 0xE0 && p[1] < 0xA0) || (lead == 0xED && p[1] > 0x9F))
+            return 0;
+        return 3;
+    }
+    if (lead < 0xF5) {
+        if (left < 4 || !continuation(p[1]) || !continuation(p[2]) || !continuation(p[3]))
+            return 0;
+        if ((lead == 0xF0 && p[1] < 0x90) || (lead == 0xF4 && p[1] > 0x8F))
+            return 0;
+        return 4;
+    }
     return 0;
 }
 
@@ -301,6 +305,114 @@ private:
     std::string m_problem;
 };
 
+// The file exactly as encode_data writes it, read in one pass without the
+// general parser: that is every file of this build, and it keeps a save close
+// to the cost of the write itself. Anything it does not recognise (white
+// space, another key order, an escape, an unknown key, a byte-order mark)
+// returns false and goes to DataReader, which alone decides what is accepted;
+// so this accepts nothing DataReader would refuse and reads nothing
+// differently.
+class CanonicalReader {
+public:
+    explicit CanonicalReader(std::string_view text) : m_p(text.data()), m_end(text.data() + text.size()) {}
+
+    bool read(Data& data)
+    {
+        if (!literal("{\"version\":") || !integer(data.version) || !literal(",\"language\":"))
+            return false;
+        if (literal("null")) {
+            data.language.reset();
+        } else {
+            std::string_view language;
+            if (!string(language))
+                return false;
+            data.language.emplace(language);
+        }
+        for (const auto& [name, list] : lists) {
+            if (!literal(",\"") || !literal(name) || !literal("\":[") || !entries(data.*list))
+                return false;
+        }
+        if (!literal("}"))
+            return false;
+        literal("\n");
+        return m_p == m_end;
+    }
+
+private:
+    bool literal(std::string_view text)
+    {
+        if (static_cast<std::size_t>(m_end - m_p) < text.size() || std::memcmp(m_p, text.data(), text.size()) != 0)
+            return false;
+        m_p += text.size();
+        return true;
+    }
+
+    // An optional minus and 1 to 10 digits without a leading zero, within 32 bits.
+    bool integer(int& value)
+    {
+        const bool negative = m_p < m_end && *m_p == '-';
+        const char* const digits = m_p + (negative ? 1 : 0);
+        const char* q = digits;
+        std::int64_t magnitude = 0;
+        while (q < m_end && *q >= '0' && *q <= '9' && q - digits < 11)
+            magnitude = magnitude * 10 + (*q++ - '0');
+        const std::size_t count = static_cast<std::size_t>(q - digits);
+        if (count == 0 || count > 10 || (*digits == '0' && (count > 1 || negative)))
+            return false;
+        const std::int64_t signed_value = negative ? -magnitude : magnitude;
+        if (signed_value < std::numeric_limits<std::int32_t>::min() || signed_value > std::numeric_limits<std::int32_t>::max())
+            return false;
+        value = static_cast<int>(signed_value);
+        m_p = q;
+        return true;
+    }
+
+    // A string without escapes: valid UTF-8, no control character.
+    bool string(std::string_view& value)
+    {
+        if (!literal("\""))
+            return false;
+        const char* const start = m_p;
+        while (m_p < m_end) {
+            const auto c = static_cast<unsigned char>(*m_p);
+            if (c == '"') {
+                value = std::string_view(start, static_cast<std::size_t>(m_p - start));
+                ++m_p;
+                return true;
+            }
+            if (c < 0x20 || c == '\\')
+                return false;
+            if (c < 0x80) {
+                ++m_p;
+                continue;
+            }
+            const std::size_t length = utf8_length(reinterpret_cast<const unsigned char*>(m_p), reinterpret_cast<const unsigned char*>(m_end));
+            if (length == 0)
+                return false;
+            m_p += length;
+        }
+        return false;
+    }
+
+    // The strings of a list up to its closing bracket.
+    bool entries(std::vector<std::string>& list)
+    {
+        list.clear();
+        if (literal("]"))
+            return true;
+        do {
+            std::string_view entry;
+            if (!string(entry))
+                return false;
+            list.emplace_back(entry);
+        } while (literal(","));
+        return literal("]");
+    }
+
+    const char* m_p;
+    const char* const m_end;
+};
+
 }
 
 std::string encode_data(const Data& data)
@@ -343,6 +455,9 @@ Data decode_data(std::string_view text)
     if (text.find('\0') != std::string_view::npos)
         throw platform::Failure("the save file is not valid JSON: it holds a NUL byte");
     Data data;
+    if (CanonicalReader(text).read(data))
+        return data;
+    data = Data{};
     DataReader reader(data);
     if (!nlohmann::json::sax_parse(text.data(), text.data() + text.size(), &reader))
         throw platform::Failure(reader.problem());
