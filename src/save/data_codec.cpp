@@ -1,7 +1,9 @@
-// Data.json's text: written field by field, read through nlohmann's SAX events straight into the record.
+// Data.json's text: written field by field, read straight into the record without a JSON tree.
 //
 // Every save reads and writes the whole file, and the editor saves many times
-// in a row, so neither direction builds a JSON tree.
+// in a row. A file in the writer's own layout is read in one pass; any other
+// text goes through nlohmann's SAX events, and the rules of what is accepted
+// live there (DataReader).
 #include "save/data_codec.hpp"
 
 #include "platform/failure.hpp"
