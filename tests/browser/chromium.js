@@ -83,3 +83,40 @@ function serve() {
 }
 
 module.exports = { launch, serve, chromiumPath, repository };
+
+// Page helpers shared by the tests.
+const helpers = {
+  // Loads the game and waits until the set-up layout has been applied.
+  async open(page, url) {
+    await page.goto(url);
+    await page.waitForSelector('html.ready');
+  },
+  // Waits until `count` more game frames have run.
+  async frames(page, count = 3) {
+    const start = await page.evaluate(() => window.wordmole.frames);
+    await page.waitForFunction((target) => window.wordmole.frames >= target, start + count);
+  },
+  // A player's tap, then the frames that promote the requested screen.
+  async tap(page, name) {
+    await page.click(`[data-name="${name}"]`);
+    await helpers.frames(page);
+  },
+  shown(page, name) {
+    return page.isVisible(`[data-name="${name}"]`);
+  },
+  text(page, name) {
+    return page.textContent(`[data-name="${name}"]`);
+  },
+  // Taps through the distribution until the discussion screen is up; returns
+  // the word every player saw, in order.
+  async distribute(page) {
+    const seen = [];
+    for (let taps = 0; taps < 100 && !(await helpers.shown(page, 'Object_discuss')); taps += 1) {
+      await helpers.tap(page, 'Button_showHide');
+      if (await helpers.shown(page, 'Text_cipher')) seen.push(await helpers.text(page, 'Text_cipher'));
+    }
+    return seen;
+  },
+};
+
+module.exports.helpers = helpers;

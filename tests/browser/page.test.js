@@ -1,0 +1,131 @@
+// The page's side of the contract: the DOM built from the scene, what is shown, colours, scrolling, idle frames.
+'use strict';
+
+const { test, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const { launch, serve, helpers } = require('./chromium.js');
+
+let server;
+let browser;
+let page;
+
+before(async () => {
+  server = await serve();
+  browser = await launch();
+  page = await browser.context.newPage();
+  await helpers.open(page, server.url);
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.stop();
+});
+
+test('the DOM follows the scene: names, element kinds, keypads, language', async () => {
+  assert.equal(await page.getAttribute('html', 'lang'), 'zh-Hant-TW');
+  const tag = (name) => page.$eval(`[data-name="${name}"]`, (node) => node.tagName.toLowerCase());
+  const cases = [
+    ['Button_start', 'button'],
+    ['Button_custom4', 'button'],
+    ['InputField_people', 'input'],
+    ['InputField_discuss', 'input'],
+    ['Dropdown_puzzle', 'select'],
+    ['Object_customing', 'div'],
+  ];
+  for (const [name, expected] of cases) assert.equal(await tag(name), expected, name);
+
+  for (const name of ['InputField_people', 'InputField_spy', 'InputField_whiteboard', 'InputField_discuss']) {
+    assert.equal(await page.getAttribute(`[data-name="${name}"]`, 'inputmode'), 'numeric', name);
+  }
+  assert.equal(await page.getAttribute('[data-name="InputField_customPeople"]', 'inputmode'), null);
+
+  const options = await page.$$eval('[data-name="Dropdown_puzzle"] option', (nodes) => nodes.map((node) => node.textContent));
+  assert.deepEqual(options, ['謎組一', '謎組二', '謎組三', '謎組四', '自訂一', '自訂二', '自訂三', '自訂四']);
+
+  // Children nest as in the scene: the rows container inside the editor's viewport.
+  assert.equal(
+    await page.$eval('[data-name="Rows"]', (node) => node.parentElement.dataset.name),
+    'Customing_viewport',
+  );
+  assert.equal(await page.$$eval('[data-name="Rows"] > *', (nodes) => nodes.length), 45);
+});
+
+test('only the current screen is shown', async () => {
+  const shown = async () => {
+    const screens = ['Object_ready', 'Object_distribute', 'Object_discuss', 'Object_introduction', 'Object_custom', 'Object_customing'];
+    const result = [];
+    for (const name of screens) if (await helpers.shown(page, name)) result.push(name);
+    return result;
+  };
+  assert.deepEqual(await shown(), ['Object_ready']);
+  await helpers.tap(page, 'Button_option');
+  assert.deepEqual(await shown(), ['Object_custom']);
+  await helpers.tap(page, 'Button_custom1');
+  assert.deepEqual(await shown(), ['Object_customing']);
+  await helpers.tap(page, 'Button_toCustom');
+  await helpers.tap(page, 'Button_toReady');
+  assert.deepEqual(await shown(), ['Object_ready']);
+});
+
+test('every opening of the introduction and the editor starts at the top', async () => {
+  const cases = [
+    { open: ['Button_introduction'], viewport: 'Introduction_viewport', back: ['Button_introductionBack'] },
+    { open: ['Button_option', 'Button_custom1'], viewport: 'Customing_viewport', back: ['Button_toCustom', 'Button_toReady'] },
+  ];
+  for (const c of cases) {
+    const viewport = `[data-name="${c.viewport}"]`;
+    for (const name of c.open) await helpers.tap(page, name);
+    await page.$eval(viewport, (node) => { node.scrollTop = 600; });
+    assert.ok((await page.$eval(viewport, (node) => node.scrollTop)) > 0, `${c.viewport} scrolls`);
+    for (const name of c.back) await helpers.tap(page, name);
+    for (const name of c.open) await helpers.tap(page, name);
+    assert.equal(await page.$eval(viewport, (node) => node.scrollTop), 0, c.viewport);
+    for (const name of c.back) await helpers.tap(page, name);
+  }
+});
+
+test('the pulsing caption is drawn with its alpha held between 0 and 1', async () => {
+  // About 40 frames in, the start caption's alpha is below 0; the page draws it as 0.
+  const seen = await page.evaluate(
+    () =>
+      new Promise((resolve) => {
+        const caption = document.querySelector('[data-name="Button_start"] .caption');
+        const values = [];
+        const started = performance.now();
+        const sample = () => {
+          values.push(caption.style.opacity === '' ? 1 : Number(caption.style.opacity));
+          if (performance.now() - started < 4000) requestAnimationFrame(sample);
+          else resolve(values);
+        };
+        requestAnimationFrame(sample);
+      }),
+  );
+  assert.ok(seen.every((value) => value >= 0 && value <= 1), 'opacity within [0, 1]');
+  assert.ok(seen.includes(0), 'invisible while the alpha is at or below 0');
+  assert.ok(seen.includes(1), 'fully drawn between pulses');
+});
+
+test('an idle frame on the introduction screen changes nothing in the DOM', async () => {
+  await helpers.tap(page, 'Button_introduction');
+  await helpers.frames(page, 5);
+  const mutations = await page.evaluate(
+    () =>
+      new Promise((resolve) => {
+        let count = 0;
+        const observer = new MutationObserver((records) => { count += records.length; });
+        observer.observe(document.documentElement, { subtree: true, childList: true, attributes: true, characterData: true });
+        const start = window.wordmole.frames;
+        const wait = () => {
+          if (window.wordmole.frames - start >= 60) {
+            observer.disconnect();
+            resolve(count);
+          } else {
+            requestAnimationFrame(wait);
+          }
+        };
+        requestAnimationFrame(wait);
+      }),
+  );
+  assert.equal(mutations, 0);
+  await helpers.tap(page, 'Button_introductionBack');
+});

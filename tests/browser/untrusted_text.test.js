@@ -1,0 +1,92 @@
+// Typed text is shown as text wherever it lands: never parsed as markup, never run.
+'use strict';
+
+const { test, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const { launch, serve, helpers } = require('./chromium.js');
+
+let server;
+let browser;
+
+before(async () => {
+  server = await serve();
+  browser = await launch();
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.stop();
+});
+
+const civilians = '<img src=x onerror=alert(1)>';
+const spies = '<b>x</b>';
+
+// Fails the test if the page opened any dialog or made an element from the text.
+function watch(page) {
+  const dialogs = [];
+  page.on('dialog', async (dialog) => {
+    dialogs.push(dialog.message());
+    await dialog.dismiss();
+  });
+  return {
+    dialogs,
+    async injected() {
+      return page.evaluate(() => document.querySelectorAll('#game img, #game b, #game script').length);
+    },
+  };
+}
+
+test('direct words reach the word label and the answer line as text', async () => {
+  const page = await browser.context.newPage();
+  const watcher = watch(page);
+  await helpers.open(page, server.url);
+  await page.fill('[data-name="InputField_people"]', '2');
+  await page.fill('[data-name="InputField_spy"]', '1');
+  await page.fill('[data-name="InputField_customPeople"]', civilians);
+  await page.fill('[data-name="InputField_customSpy"]', spies);
+  await helpers.tap(page, 'Button_start');
+
+  const seen = await helpers.distribute(page);
+  assert.deepEqual([...new Set(seen)].sort(), [civilians, spies].sort());
+  await helpers.tap(page, 'Button_answer');
+  assert.equal(await helpers.text(page, 'Text_answer'), `平民：${civilians}   臥底：${spies}`);
+  const runs = await page.locator('[data-name="Text_answer"] .run').allTextContents();
+  assert.deepEqual(runs, [civilians, spies]);
+
+  assert.equal(await watcher.injected(), 0);
+  assert.deepEqual(watcher.dialogs, []);
+  await page.close();
+});
+
+test('custom rows keep markup as typed through a save and a reload', async () => {
+  const page = await browser.context.newPage();
+  const watcher = watch(page);
+  await helpers.open(page, server.url);
+  await helpers.tap(page, 'Button_option');
+  await helpers.tap(page, 'Button_custom3');
+  const rows = page.locator('[data-name="Rows"] input');
+  await rows.nth(0).fill(civilians);
+  await rows.nth(1).fill(spies);
+  await helpers.tap(page, 'Button_save');
+
+  await page.reload();
+  await page.waitForSelector('html.ready');
+  await helpers.tap(page, 'Button_option');
+  await helpers.tap(page, 'Button_custom3');
+  assert.equal(await rows.nth(0).inputValue(), civilians);
+  assert.equal(await rows.nth(1).inputValue(), spies);
+
+  // And played from that list, the word label shows them as typed.
+  await helpers.tap(page, 'Button_toCustom');
+  await helpers.tap(page, 'Button_toReady');
+  await page.selectOption('[data-name="Dropdown_puzzle"]', '自訂三');
+  await page.fill('[data-name="InputField_people"]', '2');
+  await page.fill('[data-name="InputField_spy"]', '1');
+  await helpers.tap(page, 'Button_start');
+  const seen = await helpers.distribute(page);
+  assert.deepEqual([...new Set(seen)].sort(), [civilians, spies].sort());
+
+  assert.equal(await watcher.injected(), 0);
+  assert.deepEqual(watcher.dialogs, []);
+  await page.close();
+});
