@@ -17,7 +17,7 @@ async function main() {
     { file: 'icon-192.png', size: 192, scale: 1, background: 'transparent' },
     { file: 'icon-512.png', size: 512, scale: 1, background: 'transparent' },
     // Maskable: full-bleed background, the drawing inside the central safe zone.
-    { file: 'icon-maskable-512.png', size: 512, scale: 0.78, background: '#140c2e' },
+    { file: 'icon-maskable-512.png', size: 512, scale: 0.78, background: '#2d1763' },
   ];
   for (const output of outputs) {
     await page.setViewportSize({ width: output.size, height: output.size });

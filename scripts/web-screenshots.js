@@ -25,7 +25,11 @@ async function main() {
   });
   const shot = async (name) => {
     // Between the blink's fades, so the pulsing captions are fully drawn.
-    await page.waitForFunction(() => !document.querySelector('#game [style*="opacity"]'), null, { timeout: 10000 });
+    await page.waitForFunction(
+      () => ![...document.querySelectorAll('#game [style*="opacity"]')].some((node) => node.checkVisibility()),
+      null,
+      { timeout: 10000 },
+    );
     await page.screenshot({ path: path.join(output, `${name}.png`) });
     console.log(`wrote ${name}.png`);
   };
