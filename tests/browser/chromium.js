@@ -51,11 +51,13 @@ async function launch(options = {}) {
   return { context, close };
 }
 
-// Starts `wordmole serve --port 0` and resolves with its address once it
-// prints it. $WORDMOLE_BIN overrides the program, $WORDMOLE_WEB_DIR the build.
-function serve() {
+// The web build the tests serve: $WORDMOLE_WEB_DIR, else build/web/dist.
+const dist = process.env.WORDMOLE_WEB_DIR || path.join(repository, 'build', 'web', 'dist');
+
+// Starts `wordmole serve --port 0` on `root` and resolves with its address
+// once it prints it. $WORDMOLE_BIN overrides the program.
+function serve(root = dist) {
   const program = process.env.WORDMOLE_BIN || path.join(repository, 'build', 'native', 'wordmole');
-  const root = process.env.WORDMOLE_WEB_DIR || path.join(repository, 'build', 'web', 'dist');
   const child = spawn(program, ['serve', '--port', '0', '--root', root], { stdio: ['ignore', 'pipe', 'inherit'] });
   return new Promise((resolve, reject) => {
     let output = '';
@@ -82,7 +84,7 @@ function serve() {
   });
 }
 
-module.exports = { launch, serve, chromiumPath, repository };
+module.exports = { launch, serve, chromiumPath, repository, dist };
 
 // Page helpers shared by the tests.
 const helpers = {

@@ -3,7 +3,10 @@
 
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
-const { launch, serve, helpers } = require('./chromium.js');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const { launch, serve, helpers, dist } = require('./chromium.js');
 
 let server;
 let browser;
@@ -62,4 +65,47 @@ test('the server itself is gone and the page still loads', async () => {
   await page.waitForSelector('html.ready');
   assert.equal(await helpers.shown(page, 'Object_ready'), true);
   await page.close();
+});
+
+test('a new build replaces the offline copy', async () => {
+  // A copy of the build that the test can change as a new release would.
+  const root = fs.mkdtempSync(path.join(os.tmpdir(), 'wordmole-dist-'));
+  fs.cpSync(dist, root, { recursive: true });
+  const updated = await serve(root);
+  const fresh = await launch();
+  try {
+    const page = await fresh.context.newPage();
+    await helpers.open(page, updated.url);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    const cachesNow = () => page.evaluate(() => caches.keys());
+    const [first] = await cachesNow();
+    assert.match(first, /^wordmole-[0-9a-f]{16}$/);
+
+    const worker = path.join(root, 'sw.js');
+    fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(first, 'wordmole-next'));
+    const index = path.join(root, 'index.html');
+    fs.writeFileSync(index, fs.readFileSync(index, 'utf8').replace('<title>', '<meta name="release" content="next">\n  <title>'));
+
+    // The next visit finds the new worker; it caches the new shell and drops the old one.
+    await page.reload();
+    const keys = await page.evaluate(async () => {
+      const registration = await navigator.serviceWorker.ready;
+      await registration.update();
+      for (let i = 0; i < 100; i += 1) {
+        const names = await caches.keys();
+        if (names.length === 1 && names[0] === 'wordmole-next') return names;
+        await new Promise((resolve) => setTimeout(resolve, 100));
+      }
+      return caches.keys();
+    });
+    assert.deepEqual(keys, ['wordmole-next']);
+    await fresh.context.setOffline(true);
+    await page.reload();
+    await page.waitForSelector('html.ready');
+    assert.equal(await page.getAttribute('meta[name="release"]', 'content'), 'next');
+  } finally {
+    await fresh.close();
+    await updated.stop();
+    fs.rmSync(root, { recursive: true, force: true });
+  }
 });
