@@ -155,8 +155,10 @@ int run_server(int argc, char** argv)
         else
             std::cerr << "wordmole serve: no local network address found; listening on every interface\n";
     }
-    std::cout << "wordmole serve: open http://" << shown_host << ":" << port << "/ (Ctrl-C stops)"
-              << std::endl;
+    std::cout << "wordmole serve: open http://" << shown_host << ":" << port << "/ (Ctrl-C stops)\n";
+    if (lan)
+        std::cout << "wordmole serve: on this computer: http://127.0.0.1:" << port << "/\n";
+    std::cout.flush();
 
     running_server = &server;
     std::signal(SIGINT, stop_on_signal);
