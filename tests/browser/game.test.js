@@ -71,3 +71,24 @@ test('counts that cannot make a round keep the set-up screen', async () => {
   assert.equal(await helpers.shown(page, 'Object_distribute'), false);
   await page.close();
 });
+
+test('a failing command is logged and the game goes on', async () => {
+  // Relies on WebAssembly exceptions: the failure is caught inside the game, not by the page.
+  const page = await browser.context.newPage();
+  const lines = [];
+  const errors = [];
+  page.on('console', (message) => lines.push(message.text()));
+  page.on('pageerror', (error) => errors.push(error.message));
+  await helpers.open(page, server.url);
+  await page.fill('[data-name="InputField_people"]', '三');
+  await page.fill('[data-name="InputField_spy"]', '1');
+  await helpers.tap(page, 'Button_start');
+  assert.ok(lines.some((line) => line.startsWith('error: ')), lines.join('\n'));
+  assert.equal(await helpers.shown(page, 'Object_ready'), true);
+
+  await page.fill('[data-name="InputField_people"]', '3');
+  await helpers.tap(page, 'Button_start');
+  assert.equal(await helpers.shown(page, 'Object_distribute'), true);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
