@@ -117,8 +117,16 @@
     module._wordmole_press(id);
   }
 
+  // On the heap, not the stack: a pasted text can be of any length.
   function setText(id, text) {
-    module.ccall('wordmole_set_text', null, ['number', 'string'], [id, text]);
+    const size = module.lengthBytesUTF8(text) + 1;
+    const buffer = module._malloc(size);
+    try {
+      module.stringToUTF8(text, buffer, size);
+      module._wordmole_set_text(id, buffer);
+    } finally {
+      module._free(buffer);
+    }
   }
 
   function createNode(element) {

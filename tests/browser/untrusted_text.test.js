@@ -90,3 +90,21 @@ test('custom rows keep markup as typed through a save and a reload', async () =>
   assert.deepEqual(watcher.dialogs, []);
   await page.close();
 });
+
+test('a very long pasted text reaches the game whole', async () => {
+  const page = await browser.context.newPage();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  await helpers.open(page, server.url);
+  // Larger than the module's 5 MiB stack would take (4 bytes reserved per character).
+  const long = '長'.repeat(1500000);
+  await page.fill('[data-name="InputField_people"]', '2');
+  await page.fill('[data-name="InputField_spy"]', '1');
+  await page.fill('[data-name="InputField_customPeople"]', long);
+  await page.fill('[data-name="InputField_customSpy"]', 'x');
+  await helpers.tap(page, 'Button_start');
+  const seen = await helpers.distribute(page);
+  assert.ok(seen.includes(long), 'the civilians see the whole word');
+  assert.deepEqual(errors, []);
+  await page.close();
+});
