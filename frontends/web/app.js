@@ -63,7 +63,12 @@
 
   function applyText(view, change) {
     if (view.kind === 'text') {
-      renderRuns(view, change.runs);
+      // A command that writes the text a label already shows changes nothing on screen.
+      const key = JSON.stringify(change.runs);
+      if (key !== view.runs) {
+        renderRuns(view, change.runs);
+        view.runs = key;
+      }
     } else if (view.kind === 'input') {
       if (view.node.value !== change.text) view.node.value = change.text;
     } else if (view.kind === 'dropdown') {
@@ -188,20 +193,23 @@
         y: element.position ? element.position[1] : 0,
         opacity: '',
         tint: '',
+        runs: null,
       };
       views[element.id] = view;
       const parent = views[element.parent];
       if (parent) {
         // A label with children of its own keeps its runs in a span first.
         if (parent.kind === 'text' && parent.content === parent.node) {
-          parent.content = document.createElement('span');
-          parent.node.prepend(parent.content);
+          const runs = document.createElement('span');
+          runs.append(...parent.node.childNodes);
+          parent.node.prepend(runs);
+          parent.content = runs;
         }
         parent.node.appendChild(node);
       } else {
         fragment.appendChild(node);
       }
-      if (element.kind === 'text') renderRuns(view, element.runs || []);
+      if (element.kind === 'text') applyText(view, { runs: element.runs || [] });
       if (element.kind === 'text' && element.color) applyColor(view, element.color);
       if (element.kind === 'dropdown') applyText(view, element);
     }
