@@ -310,7 +310,8 @@ private:
 // The file exactly as encode_data writes it, read in one pass without the
 // general parser: that is every file of this build, and it keeps a save close
 // to the cost of the write itself. Anything it does not recognise (white
-// space, another key order, an escape, an unknown key, a byte-order mark)
+// space, another key order, an escape the writer does not make, an unknown
+// key, a byte-order mark)
 // returns false and goes to DataReader, which alone decides what is accepted;
 // so this accepts nothing DataReader would refuse and reads nothing
 // differently.
@@ -326,9 +327,10 @@ public:
             data.language.reset();
         } else {
             std::string_view language;
-            if (!string(language))
+            bool escaped = false;
+            if (!string(language, escaped))
                 return false;
-            data.language.emplace(language);
+            data.language = escaped ? unescape(language) : std::string(language);
         }
         for (const auto& [name, list] : lists) {
             if (!literal(",\"") || !literal(name) || !literal("\":[") || !entries(data.*list))
@@ -369,20 +371,33 @@ private:
         return true;
     }
 
-    // A string without escapes: valid UTF-8, no control character.
-    bool string(std::string_view& value)
+    // A string as the writer writes it: valid UTF-8, no raw control character,
+    // and only the writer's escapes. `raw` is what stands between the quotes;
+    // `escaped` says whether it needs unescape(). A player's quote or
+    // backslash in a custom word must not send every later save down the
+    // general parser.
+    bool string(std::string_view& raw, bool& escaped)
     {
         if (!literal("\""))
             return false;
         const char* const start = m_p;
+        escaped = false;
         while (m_p < m_end) {
             const auto c = static_cast<unsigned char>(*m_p);
             if (c == '"') {
-                value = std::string_view(start, static_cast<std::size_t>(m_p - start));
+                raw = std::string_view(start, static_cast<std::size_t>(m_p - start));
                 ++m_p;
                 return true;
             }
-            if (c < 0x20 || c == '\\')
+            if (c == '\\') {
+                const std::size_t length = escape_length();
+                if (length == 0)
+                    return false;
+                escaped = true;
+                m_p += length;
+                continue;
+            }
+            if (c < 0x20)
                 return false;
             if (c < 0x80) {
                 ++m_p;
@@ -396,6 +411,42 @@ private:
         return false;
     }
 
+    static int hex_digit(char digit)
+    {
+        return digit >= '0' && digit <= '9' ? digit - '0' : digit >= 'A' && digit <= 'F' ? digit - 'A' + 10 : -1;
+    }
+
+    // The length of the escape at m_p when it is one append_string makes: \"
+    // and \\, and \u00XX with upper-case digits for a control character; else 0.
+    std::size_t escape_length() const
+    {
+        const auto left = m_end - m_p;
+        if (left >= 2 && (m_p[1] == '"' || m_p[1] == '\\'))
+            return 2;
+        if (left >= 6 && m_p[1] == 'u' && m_p[2] == '0' && m_p[3] == '0' && (m_p[4] == '0' || m_p[4] == '1')
+            && hex_digit(m_p[5]) >= 0)
+            return 6;
+        return 0;
+    }
+
+    // The text of a string that string() has checked.
+    static std::string unescape(std::string_view raw)
+    {
+        std::string value;
+        value.reserve(raw.size());
+        for (std::size_t i = 0; i < raw.size(); ++i) {
+            if (raw[i] != '\\') {
+                value.push_back(raw[i]);
+            } else if (raw[i + 1] == 'u') {
+                value.push_back(static_cast<char>((raw[i + 4] - '0') * 16 + hex_digit(raw[i + 5])));
+                i += 5;
+            } else {
+                value.push_back(raw[++i]);
+            }
+        }
+        return value;
+    }
+
     // The strings of a list up to its closing bracket.
     bool entries(std::vector<std::string>& list)
     {
@@ -404,9 +455,13 @@ private:
             return true;
         do {
             std::string_view entry;
-            if (!string(entry))
+            bool escaped = false;
+            if (!string(entry, escaped))
                 return false;
-            list.emplace_back(entry);
+            if (escaped)
+                list.push_back(unescape(entry));
+            else
+                list.emplace_back(entry);
         } while (literal(","));
         return literal("]");
     }
