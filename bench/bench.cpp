@@ -227,6 +227,15 @@ void SaveDataCustomPair(benchmark::State& state)
     measure(state, session, 1, [&] { session.main().SaveData("custom1", 0, "玫瑰", "百合"); });
 }
 
+// The same on a file where a custom word holds a quote: the writer escapes
+// it, and the reader must still take its one-pass path.
+void SaveDataCustomPairEscapedFile(benchmark::State& state)
+{
+    Session session;
+    session.main().SaveData("custom1", 2, "\"引號\"", "a\\b");
+    measure(state, session, 1, [&] { session.main().SaveData("custom1", 0, "玫瑰", "百合"); });
+}
+
 void SaveDataLanguage(benchmark::State& state)
 {
     Session session;
@@ -294,7 +303,7 @@ public:
             return median(values);
         };
         const double floor = median_of("SaveFloor", [](const Result& r) { return r.microseconds; });
-        std::printf("\n%-24s %13s %11s %9s %6s %15s\n", "operation", "microseconds", "floor (us)", "x floor", "saves",
+        std::printf("\n%-30s %13s %11s %9s %6s %15s\n", "operation", "microseconds", "floor (us)", "x floor", "saves",
                     "x floor a save");
         for (const std::string& name : names) {
             const Result* first = nullptr;
@@ -306,7 +315,7 @@ public:
             const bool paired = first->paired_floor > 0;
             const double against = paired ? median_of(name, [](const Result& r) { return r.paired_floor; }) : floor;
             const double ratio = paired ? median_of(name, [](const Result& r) { return r.ratio; }) : microseconds / floor;
-            std::printf("%-24s %13.2f %11.2f %9.3f", name.c_str(), microseconds, against, ratio);
+            std::printf("%-30s %13.2f %11.2f %9.3f", name.c_str(), microseconds, against, ratio);
             if (first->saves > 0)
                 std::printf(" %6d %15.3f\n", first->saves, ratio / first->saves);
             else
@@ -338,6 +347,7 @@ BENCHMARK(Layout)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(ReadData)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(SaveDataRemoval)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(SaveDataCustomPair)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(SaveDataCustomPairEscapedFile)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(SaveDataLanguage)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(StartgameBuiltInList)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(GetCustom45Rows)->UseManualTime()->Unit(benchmark::kMicrosecond);
