@@ -5,6 +5,7 @@ const { execFileSync, spawn } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
+const { before, after } = require('node:test');
 const { chromium } = require('playwright-core');
 
 const repository = path.resolve(__dirname, '..', '..');
@@ -84,7 +85,23 @@ function serve(root = dist) {
   });
 }
 
-module.exports = { launch, serve, chromiumPath, repository, dist };
+// The hooks most test files share: one `wordmole serve` and one browser for
+// the whole file. The returned object's `server` and `browser` are set once
+// the `before` hook has run.
+function useServerAndBrowser() {
+  const shared = { server: null, browser: null };
+  before(async () => {
+    shared.server = await serve();
+    shared.browser = await launch();
+  });
+  after(async () => {
+    await shared.browser?.close();
+    await shared.server?.stop();
+  });
+  return shared;
+}
+
+module.exports = { launch, serve, useServerAndBrowser, chromiumPath, repository, dist };
 
 // Page helpers shared by the tests.
 const helpers = {

@@ -1,26 +1,15 @@
 // A custom list edited in the page, saved to localStorage, and played after the page is loaded again.
 'use strict';
 
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert/strict');
-const { launch, serve, helpers } = require('./chromium.js');
+const { useServerAndBrowser, helpers } = require('./chromium.js');
 
-let server;
-let browser;
-
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+const shared = useServerAndBrowser();
 
 test('a saved custom list survives a reload and deals its words', async () => {
-  const page = await browser.context.newPage();
-  await helpers.open(page, server.url);
+  const page = await shared.browser.context.newPage();
+  await helpers.open(page, shared.server.url);
 
   await helpers.tap(page, 'Button_option');
   assert.equal(await helpers.shown(page, 'Object_custom'), true);

@@ -1,30 +1,19 @@
 // A whole game played by tapping the page: set-up, every player's word, votes, the verdict, and back.
 'use strict';
 
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert/strict');
-const { launch, serve, helpers } = require('./chromium.js');
+const { useServerAndBrowser, helpers } = require('./chromium.js');
 
-let server;
-let browser;
-
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+const shared = useServerAndBrowser();
 
 const roleColors = ['rgb(94, 188, 240)', 'rgb(255, 111, 111)', 'rgb(248, 255, 129)'];
 
 test('a game tapped through from the set-up screen reaches a verdict', async () => {
-  const page = await browser.context.newPage();
+  const page = await shared.browser.context.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
-  await helpers.open(page, server.url);
+  await helpers.open(page, shared.server.url);
 
   await page.fill('[data-name="InputField_people"]', '3');
   await page.fill('[data-name="InputField_spy"]', '1');
@@ -62,8 +51,8 @@ test('a game tapped through from the set-up screen reaches a verdict', async () 
 });
 
 test('counts that cannot make a round keep the set-up screen', async () => {
-  const page = await browser.context.newPage();
-  await helpers.open(page, server.url);
+  const page = await shared.browser.context.newPage();
+  await helpers.open(page, shared.server.url);
   await page.fill('[data-name="InputField_people"]', '2');
   await page.fill('[data-name="InputField_spy"]', '2');
   await helpers.tap(page, 'Button_start');
@@ -74,12 +63,12 @@ test('counts that cannot make a round keep the set-up screen', async () => {
 
 test('a failing command is logged and the game goes on', async () => {
   // Relies on WebAssembly exceptions: the failure is caught inside the game, not by the page.
-  const page = await browser.context.newPage();
+  const page = await shared.browser.context.newPage();
   const lines = [];
   const errors = [];
   page.on('console', (message) => lines.push(message.text()));
   page.on('pageerror', (error) => errors.push(error.message));
-  await helpers.open(page, server.url);
+  await helpers.open(page, shared.server.url);
   await page.fill('[data-name="InputField_people"]', '三');
   await page.fill('[data-name="InputField_spy"]', '1');
   await helpers.tap(page, 'Button_start');

@@ -1,30 +1,19 @@
 // After one visit the service worker keeps the app shell: the game loads and plays with the network off.
 'use strict';
 
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const { launch, serve, helpers, dist } = require('./chromium.js');
+const { useServerAndBrowser, launch, serve, helpers, dist } = require('./chromium.js');
 
-let server;
-let browser;
-
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+const shared = useServerAndBrowser();
 
 test('the page loads again and plays with the network off', async () => {
-  const { context } = browser;
+  const { context } = shared.browser;
   const page = await context.newPage();
-  await helpers.open(page, server.url);
+  await helpers.open(page, shared.server.url);
   // Installed and active: every file of the shell is in its cache.
   await page.evaluate(() => navigator.serviceWorker.ready);
   const cached = await page.evaluate(async () => {
@@ -44,7 +33,7 @@ test('the page loads again and plays with the network off', async () => {
 
     // A fresh tab offline, too, and the game runs in it.
     const second = await context.newPage();
-    await helpers.open(second, server.url);
+    await helpers.open(second, shared.server.url);
     await helpers.tap(second, 'Button_introduction');
     assert.equal(await helpers.shown(second, 'Object_introduction'), true);
     await second.close();
@@ -55,12 +44,12 @@ test('the page loads again and plays with the network off', async () => {
 });
 
 test('the server itself is gone and the page still loads', async () => {
-  const page = await browser.context.newPage();
-  await helpers.open(page, server.url);
+  const page = await shared.browser.context.newPage();
+  await helpers.open(page, shared.server.url);
   await page.evaluate(() => navigator.serviceWorker.ready);
-  const url = server.url;
-  await server.stop();
-  server = null;
+  const url = shared.server.url;
+  await shared.server.stop();
+  shared.server = null;
   await page.goto(url);
   await page.waitForSelector('html.ready');
   assert.equal(await helpers.shown(page, 'Object_ready'), true);

@@ -2,24 +2,13 @@
 // The timings are printed, never asserted (the goals, under 5 ms and under 50 ms, are for a person to read).
 'use strict';
 
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert/strict');
-const { launch, serve, helpers } = require('./chromium.js');
+const { useServerAndBrowser, helpers } = require('./chromium.js');
 
 const repetitions = Number(process.env.WORDMOLE_PERF_REPETITIONS || 7);
 
-let server;
-let browser;
-
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+const shared = useServerAndBrowser();
 
 function median(values) {
   const sorted = [...values].sort((a, b) => a - b);
@@ -44,8 +33,8 @@ function report(what, goal, times) {
 }
 
 test('Startgame with a built-in list, timed', async () => {
-  const page = await browser.context.newPage();
-  await helpers.open(page, server.url);
+  const page = await shared.browser.context.newPage();
+  await helpers.open(page, shared.server.url);
   await page.selectOption('[data-name="Dropdown_puzzle"]', '謎組一');
   await page.fill('[data-name="InputField_people"]', '2');
   await page.fill('[data-name="InputField_spy"]', '1');
@@ -63,8 +52,8 @@ test('Startgame with a built-in list, timed', async () => {
 });
 
 test('getCustom with 45 filled rows, timed', async () => {
-  const page = await browser.context.newPage();
-  await helpers.open(page, server.url);
+  const page = await shared.browser.context.newPage();
+  await helpers.open(page, shared.server.url);
   await helpers.tap(page, 'Button_option');
   await helpers.tap(page, 'Button_custom1');
   const rows = page.locator('[data-name="Rows"] input');

@@ -1,22 +1,11 @@
 // Typed text is shown as text wherever it lands: never parsed as markup, never run.
 'use strict';
 
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert/strict');
-const { launch, serve, helpers } = require('./chromium.js');
+const { useServerAndBrowser, helpers } = require('./chromium.js');
 
-let server;
-let browser;
-
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+const shared = useServerAndBrowser();
 
 const civilians = '<img src=x onerror=alert(1)>';
 const spies = '<b>x</b>';
@@ -37,9 +26,9 @@ function watch(page) {
 }
 
 test('direct words reach the word label and the answer line as text', async () => {
-  const page = await browser.context.newPage();
+  const page = await shared.browser.context.newPage();
   const watcher = watch(page);
-  await helpers.open(page, server.url);
+  await helpers.open(page, shared.server.url);
   await page.fill('[data-name="InputField_people"]', '2');
   await page.fill('[data-name="InputField_spy"]', '1');
   await page.fill('[data-name="InputField_customPeople"]', civilians);
@@ -59,9 +48,9 @@ test('direct words reach the word label and the answer line as text', async () =
 });
 
 test('custom rows keep markup as typed through a save and a reload', async () => {
-  const page = await browser.context.newPage();
+  const page = await shared.browser.context.newPage();
   const watcher = watch(page);
-  await helpers.open(page, server.url);
+  await helpers.open(page, shared.server.url);
   await helpers.tap(page, 'Button_option');
   await helpers.tap(page, 'Button_custom3');
   const rows = page.locator('[data-name="Rows"] input');
@@ -92,10 +81,10 @@ test('custom rows keep markup as typed through a save and a reload', async () =>
 });
 
 test('a very long pasted text reaches the game whole', async () => {
-  const page = await browser.context.newPage();
+  const page = await shared.browser.context.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
-  await helpers.open(page, server.url);
+  await helpers.open(page, shared.server.url);
   // Larger than the module's 5 MiB stack would take (4 bytes reserved per character).
   const long = '長'.repeat(1500000);
   await page.fill('[data-name="InputField_people"]', '2');
