@@ -8,6 +8,7 @@
 #include "platform/parse_int.hpp"
 #include "platform/random.hpp"
 #include "round/temporality.hpp"
+#include "save/data.hpp"
 
 #include <cstdint>
 #include <string>
@@ -20,6 +21,25 @@ namespace {
 // Most players one round deals: more would not fit the screens, and the sum of
 // three 32-bit counts could overflow or ask for an array of billions.
 constexpr std::int64_t max_players = 99;
+
+// The dropdown's captions, the list each names and the key a built-in pair is
+// consumed by (none for a custom list).
+struct ListChoice {
+    const char* caption;
+    std::vector<std::string> Data::*list;
+    const char* key;
+};
+
+const ListChoice list_choices[] = {
+    {"謎組一", &Data::puzzle_default_1, "default_1"},
+    {"謎組二", &Data::puzzle_default_2, "default_2"},
+    {"謎組三", &Data::puzzle_default_3, "default_3"},
+    {"謎組四", &Data::puzzle_default_4, "default_4"},
+    {"自訂一", &Data::puzzle_custom_1, ""},
+    {"自訂二", &Data::puzzle_custom_2, ""},
+    {"自訂三", &Data::puzzle_custom_3, ""},
+    {"自訂四", &Data::puzzle_custom_4, ""},
+};
 
 // The survivor line, the same layout at set-up and after every elimination.
 std::string survival_line(int people, int spy, int whiteboard)
@@ -99,34 +119,20 @@ void Button::Startgame()
         const std::string caption = ui.Dropdown_puzzle->text();
         std::vector<std::string> list;
         std::string key;
-        const auto non_empty = [](const std::vector<std::string>& entries) {
-            std::vector<std::string> kept;
-            for (const std::string& entry : entries) {
-                if (!entry.empty())
-                    kept.push_back(entry);
+        for (const ListChoice& choice : list_choices) {
+            if (caption != choice.caption)
+                continue;
+            key = choice.key;
+            // A custom list gives only its stored words; a round never changes it.
+            if (key.empty()) {
+                for (const std::string& entry : data.*choice.list) {
+                    if (!entry.empty())
+                        list.push_back(entry);
+                }
+            } else {
+                list = data.*choice.list;
             }
-            return kept;
-        };
-        if (caption == "謎組一") {
-            list = data.puzzle_default_1;
-            key = "default_1";
-        } else if (caption == "謎組二") {
-            list = data.puzzle_default_2;
-            key = "default_2";
-        } else if (caption == "謎組三") {
-            list = data.puzzle_default_3;
-            key = "default_3";
-        } else if (caption == "謎組四") {
-            list = data.puzzle_default_4;
-            key = "default_4";
-        } else if (caption == "自訂一") {
-            list = non_empty(data.puzzle_custom_1);
-        } else if (caption == "自訂二") {
-            list = non_empty(data.puzzle_custom_2);
-        } else if (caption == "自訂三") {
-            list = non_empty(data.puzzle_custom_3);
-        } else if (caption == "自訂四") {
-            list = non_empty(data.puzzle_custom_4);
+            break;
         }
 
         // 8.3 Also catches a custom list that holds no pair yet.
