@@ -264,6 +264,9 @@ void GetCustom45Rows(benchmark::State& state)
 // saves, the SaveFloor figure of this run for the others.
 class FloorReporter : public benchmark::ConsoleReporter {
 public:
+    // Colours only on a terminal, so a saved report stays plain text.
+    FloorReporter() : ConsoleReporter(::isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
