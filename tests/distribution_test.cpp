@@ -31,8 +31,9 @@ void tap_and_check(TestGame& t, const Seen& expected)
     EXPECT_EQ(t.game().button().current_step(), expected.step_before);
     ASSERT_TRUE(t.press("Button_showHide"));
     EXPECT_EQ(t.element("Text_cipher").active(), expected.word_on);
-    if (expected.word_on)
+    if (expected.word_on) {
         EXPECT_EQ(t.element("Text_cipher").text(), expected.word);
+    }
     EXPECT_EQ(t.element("Text_remind").text(), expected.prompt);
     EXPECT_EQ(t.game().button().current_step(), expected.step_after);
     EXPECT_EQ(t.element("Text_playerNumber").text(), expected.player_label);
