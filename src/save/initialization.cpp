@@ -5,8 +5,8 @@
 #include "platform/debug_log.hpp"
 #include "platform/element.hpp"
 #include "platform/storage.hpp"
-#include "save/data_codec.hpp"
 #include "save/puzzles.hpp"
+#include "save/save_file.hpp"
 
 namespace wordmole {
 
@@ -20,7 +20,7 @@ void Initialization::awake()
 void Initialization::Initialize()
 {
     // An existing file is left alone, whatever it holds.
-    if (storage().exists(storage().data_path() + "//Data.json"))
+    if (storage().exists(save_file_path(storage())))
         return;
 
     Data record;
@@ -42,9 +42,7 @@ void Initialization::Initialize()
     }
 
     log().write("初始存檔完成");
-    std::string text = encode_data(record);
-    text.push_back('\n');
-    storage().write_text(storage().data_path() + "//Data.json", text);
+    write_save_file(storage(), record);
 }
 
 void Initialization::Updata(float input)
@@ -54,7 +52,7 @@ void Initialization::Updata(float input)
     if (!(input < newestVersion))
         return;
 
-    Data old = decode_data(storage().read_text(storage().data_path() + "//Data.json"));
+    Data old = read_save_file(storage());
 
     Data record;
     record.version = newestVersion;
@@ -75,9 +73,7 @@ void Initialization::Updata(float input)
         record.puzzle_default_4 = puzzles.reset_puzzle("puzzle_default_4");
 
     log().write("更新後重新存檔完成");
-    std::string text = encode_data(record);
-    text.push_back('\n');
-    storage().write_text(storage().data_path() + "//Data.json", text);
+    write_save_file(storage(), record);
 }
 
 }

@@ -5,8 +5,8 @@
 #include "platform/element.hpp"
 #include "platform/failure.hpp"
 #include "platform/storage.hpp"
-#include "save/data_codec.hpp"
 #include "save/puzzles.hpp"
+#include "save/save_file.hpp"
 
 #include <cstdint>
 
@@ -55,9 +55,7 @@ std::string& entry(std::vector<std::string>& list, std::int64_t index, const std
 // file, and only once it is written does the log say so.
 void write_record(platform::Component& main, const Data& data)
 {
-    std::string text = encode_data(data);
-    text.push_back('\n');
-    main.storage().write_text(main.storage().data_path() + "//Data.json", text);
+    write_save_file(main.storage(), data);
     main.log().write("成功存檔");
 }
 
@@ -65,8 +63,7 @@ void write_record(platform::Component& main, const Data& data)
 
 Data Main::ReadData()
 {
-    const std::string path = storage().data_path() + "//Data.json";
-    return decode_data(storage().read_text(path));
+    return read_save_file(storage());
 }
 
 void Main::SaveData(const std::string& puzzle, int order)
