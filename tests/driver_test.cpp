@@ -34,6 +34,7 @@ TEST(Driver, AnswersEveryLineWithOneJsonLine)
         {"press Button_start/5", R"({"error":"unknown path: Button_start/5"})"},
         {"press Button_start/", R"({"error":"unknown path: Button_start/"})"},
         {"press Button_toReady", R"({"error":"hidden"})"},
+        {"press Text_title", R"({"error":"not a button"})"},
         {"type Button_start 3", R"({"error":"not an input field"})"},
         {"choose InputField_people x", R"({"error":"not a dropdown"})"},
         {"type InputField_people \"unterminated", R"({"error":"TEXT is not a valid JSON string"})"},

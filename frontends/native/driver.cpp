@@ -124,7 +124,10 @@ std::string Driver::handle(std::string_view line)
             for (int i = 0; i < count; ++i)
                 m_game->frame();
         } else if (verb == "press") {
-            if (!m_game->press(resolve(*m_game, rest)))
+            platform::Element& element = resolve(*m_game, rest);
+            if (element.kind() != platform::ElementKind::Button)
+                throw CommandError{"not a button"};
+            if (!m_game->press(element))
                 return error("hidden");
         } else if (verb == "call") {
             const std::string name(next_word(rest));
