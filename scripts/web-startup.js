@@ -95,10 +95,9 @@ async function firstVisitBytes(url) {
     const page = await browser.context.newPage();
     await page.goto(relay.url);
     await page.waitForSelector('html.ready');
-    const pageBytes = { ...relay.counts };
     await page.evaluate(() => navigator.serviceWorker.ready);
     await page.waitForTimeout(1000);
-    return { page: pageBytes, total: { ...relay.counts } };
+    return { ...relay.counts };
   } finally {
     await browser.close();
     await relay.close();
@@ -126,9 +125,10 @@ async function main() {
     console.log(`  ratio                 ${(a / b).toFixed(2)} (goal at most 2.0)`);
     const bytes = await firstVisitBytes(game.url);
     const kb = (count) => (count / 1024).toFixed(1);
-    console.log('First visit over the wire (responses; requests in brackets):');
-    console.log(`  until the game runs   ${kb(bytes.page.down)} KB (${kb(bytes.page.up)} KB)`);
-    console.log(`  with the offline copy ${kb(bytes.total.down)} KB (${kb(bytes.total.up)} KB) (goal at most 150 KB)`);
+    console.log(
+      `First visit over the wire, the offline copy included: ${kb(bytes.down)} KB of responses ` +
+        `(goal at most 150 KB), ${kb(bytes.up)} KB of requests`,
+    );
   } finally {
     await game.stop();
     await plain.stop();
