@@ -1,6 +1,8 @@
-// The four word lists the game carries, one pair of related words per line.
-#include "save/builtin_lists.hpp"
+// The eight word lists: the words of the four built-in ones, one pair of related
+// words per line, and the table that names every list.
+#include "save/word_lists.hpp"
 
+#include <algorithm>
 #include <iterator>
 
 namespace wordmole {
@@ -695,9 +697,28 @@ constexpr std::string_view list_4[] = {
 static_assert(std::size(list_4) == 200);
 }
 
-const std::span<const std::string_view, 400> builtin_list_1{list_1};
-const std::span<const std::string_view, 400> builtin_list_2{list_2};
-const std::span<const std::string_view, 200> builtin_list_3{list_3};
-const std::span<const std::string_view, 200> builtin_list_4{list_4};
+// constinit: complete before any code that runs at start-up reads it.
+constinit const std::array<WordList, 8> word_lists = {{
+    {"謎組一", "default_1", "puzzle_default_1", &Data::puzzle_default_1, list_1, std::nullopt},
+    {"謎組二", "default_2", "puzzle_default_2", &Data::puzzle_default_2, list_2, std::nullopt},
+    {"謎組三", "default_3", "puzzle_default_3", &Data::puzzle_default_3, list_3, 14},
+    {"謎組四", "default_4", "puzzle_default_4", &Data::puzzle_default_4, list_4, 16},
+    {"自訂一", "custom1", "puzzle_custom_1", &Data::puzzle_custom_1, {}, std::nullopt},
+    {"自訂二", "custom2", "puzzle_custom_2", &Data::puzzle_custom_2, {}, std::nullopt},
+    {"自訂三", "custom3", "puzzle_custom_3", &Data::puzzle_custom_3, {}, std::nullopt},
+    {"自訂四", "custom4", "puzzle_custom_4", &Data::puzzle_custom_4, {}, std::nullopt},
+}};
+
+const WordList* find_word_list(std::string_view name)
+{
+    const auto found = std::ranges::find(word_lists, name, &WordList::key);
+    return found == word_lists.end() ? nullptr : &*found;
+}
+
+const WordList* find_word_list_by_save_key(std::string_view name)
+{
+    const auto found = std::ranges::find(word_lists, name, &WordList::save_key);
+    return found == word_lists.end() ? nullptr : &*found;
+}
 
 }
