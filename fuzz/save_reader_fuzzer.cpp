@@ -72,7 +72,7 @@ std::optional<wordmole::Data> reference_read(const Json& tree)
             ok = value.is_string() || value.is_null();
             if (value.is_string())
                 data.language = value.get<std::string>();
-        } else if (const wordmole::WordList* list = wordmole::find_word_list_by_save_key(key)) {
+        } else if (const wordmole::WordList* list = wordmole::find_word_list(&wordmole::WordList::save_key, key)) {
             ok = read_list(value, data.*list->member);
         }
         if (!ok)

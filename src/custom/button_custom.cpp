@@ -21,7 +21,7 @@ constexpr platform::Vec3 rows_move{0, -4500, 0};
 
 void Button::goToCustoming(platform::Element& buttonPart)
 {
-    main().control = "customing";
+    main().request(Customing);
     const Data data = main().ReadData();
     platform::Element& rows = text_control().Object_customing->child(1).child(0);
 

@@ -27,17 +27,17 @@ void Button::start()
 
 void Button::goToReady()
 {
-    main().control = "ready";
+    main().request(Ready);
 }
 
 void Button::goToCustom()
 {
-    main().control = "custom";
+    main().request(Custom);
 }
 
 void Button::goToIntroduction()
 {
-    main().control = "introduction";
+    main().request(Introduction);
     platform::Element& content = text_control().Object_introduction->child(1).child(0);
     content.set_position(content.position() + introduction_move);
 }

@@ -11,7 +11,6 @@
 #include "save/data.hpp"
 #include "save/word_lists.hpp"
 
-#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -119,8 +118,7 @@ WordPair pick_pair(Main& main, TextControl& ui, platform::Random& generator)
 
     const Data data = main.ReadData();
     const std::string caption = ui.Dropdown_puzzle->text();
-    const auto chosen = std::ranges::find(word_lists, caption, &WordList::caption);
-    const WordList* from = chosen == word_lists.end() ? nullptr : &*chosen;
+    const WordList* from = find_word_list(&WordList::caption, caption);
     std::vector<std::string> list;
     if (from && from->custom()) {
         // A custom list gives only its stored words; a round never changes it.
@@ -192,7 +190,7 @@ void Button::Startgame()
     std::vector<int> order = deal(*counts, generator);
     const WordPair pair = pick_pair(main(), ui, generator);
     fill_round(round(), ui, *counts, std::move(order), pair);
-    main().control = "distribute";
+    main().request(Distribute);
 }
 
 void Button::showHide()
@@ -229,7 +227,7 @@ void Button::showHide()
 
     // 4. After the last player's hide the label keeps naming him.
     if (step % 4 == 3 && (step + 1) / 4 == N + 1)
-        main().control = "discuss";
+        main().request(Discuss);
     else
         ui.Text_playerNumber->set_text("玩家" + std::to_string((step + 1) / 4));
 }
@@ -325,7 +323,7 @@ void Button::end()
     auto& ui = text_control();
 
     // 1.
-    main().control = "ready";
+    main().request(Ready);
 
     // 2. The rest state before player 1, so later rounds have no first-round quirk.
     step = 3;

@@ -193,7 +193,7 @@ public:
         } else if (name == "language") {
             m_slot = Slot::Language;
         } else {
-            if (const WordList* list = find_word_list_by_save_key(name)) {
+            if (const WordList* list = find_word_list(&WordList::save_key, name)) {
                 m_slot = Slot::List;
                 m_list = &(m_data.*list->member);
             }

@@ -43,7 +43,7 @@ Data Main::ReadData()
 void Main::SaveData(const std::string& puzzle, int order)
 {
     Data data = ReadData();
-    const WordList* built_in = find_word_list(puzzle);
+    const WordList* built_in = find_word_list(&WordList::key, puzzle);
     if (built_in && !built_in->custom()) {
         std::vector<std::string>& list = data.*built_in->member;
         entry(list, order, puzzle);  // fails when there is no entry `order`
@@ -58,7 +58,7 @@ void Main::SaveData(const std::string& puzzle, int order)
 void Main::SaveData(const std::string& puzzle, int order, const std::string& people, const std::string& spy)
 {
     Data data = ReadData();
-    const WordList* custom = find_word_list(puzzle);
+    const WordList* custom = find_word_list(&WordList::key, puzzle);
     if (custom && custom->custom()) {
         std::vector<std::string>& list = data.*custom->member;
         entry(list, order, puzzle) = people;

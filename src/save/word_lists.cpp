@@ -2,7 +2,6 @@
 // words per line, and the table that names every list.
 #include "save/word_lists.hpp"
 
-#include <algorithm>
 #include <iterator>
 
 namespace wordmole {
@@ -709,16 +708,13 @@ constinit const std::array<WordList, 8> word_lists = {{
     {"自訂四", "custom4", "puzzle_custom_4", &Data::puzzle_custom_4, {}, std::nullopt},
 }};
 
-const WordList* find_word_list(std::string_view name)
+const WordList* find_word_list(std::string_view WordList::*field, std::string_view value)
 {
-    const auto found = std::ranges::find(word_lists, name, &WordList::key);
-    return found == word_lists.end() ? nullptr : &*found;
-}
-
-const WordList* find_word_list_by_save_key(std::string_view name)
-{
-    const auto found = std::ranges::find(word_lists, name, &WordList::save_key);
-    return found == word_lists.end() ? nullptr : &*found;
+    for (const WordList& list : word_lists) {
+        if (list.*field == value)
+            return &list;
+    }
+    return nullptr;
 }
 
 }

@@ -33,8 +33,7 @@ struct WordList {
 // In the order of Data's members, which is the order of the keys in Data.json.
 extern const std::array<WordList, 8> word_lists;
 
-// The row whose `key` (or, with by_save_key, `save_key`) is `name`; nullptr for any other text.
-const WordList* find_word_list(std::string_view name);
-const WordList* find_word_list_by_save_key(std::string_view name);
+// The row whose `field` (caption, key or save_key) is `value`; nullptr when there is none.
+const WordList* find_word_list(std::string_view WordList::*field, std::string_view value);
 
 }
