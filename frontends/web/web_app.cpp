@@ -1,6 +1,7 @@
 // The game behind the page: scene tree and frame changes as JSON, rich text split here, not in JavaScript.
 #include "web_app.hpp"
 
+#include "party/party.hpp"
 #include "platform/failure.hpp"
 #include "platform/rich_text.hpp"
 
@@ -148,6 +149,19 @@ bool WebApp::press(int id)
     if (pressed.kind() != platform::ElementKind::Button)
         return false;
     return m_game.press(pressed);
+}
+
+int WebApp::tap(int id, double ms)
+{
+    platform::Element& tapped = element(id);
+    if (tapped.kind() != platform::ElementKind::Button)
+        return static_cast<int>(TapOutcome::Hidden);
+    return static_cast<int>(m_game.tap(tapped, static_cast<std::int64_t>(ms)));
+}
+
+void WebApp::clock(double ms)
+{
+    m_game.party().clock(static_cast<std::int64_t>(ms));
 }
 
 void WebApp::set_text(int id, std::string text)

@@ -20,13 +20,13 @@ class Main;
 class TextControl;
 class Temporality;
 
-// What a tap on the page came to.
+// What a tap on the page came to (the page sees the numbers).
 enum class TapOutcome {
-    Ran,      // the button's command ran
-    Hidden,   // the button is not on screen; nothing ran
-    Ignored,  // taken for the tail of a double tap; nothing ran
-    Armed,    // 看答案 is armed, the answer is not shown yet
-    Asked,    // 返回 from the editor asks first about unsaved edits
+    Ran = 0,      // the button's command ran
+    Hidden = 1,   // the button is not on screen; nothing ran
+    Ignored = 2,  // taken for the tail of a double tap; nothing ran
+    Armed = 3,    // 看答案 is armed, the answer is not shown yet
+    Asked = 4,    // 返回 from the editor asks first about unsaved edits
 };
 
 class Party final : public platform::Component {
