@@ -9,6 +9,7 @@
 #include "platform/scene.hpp"
 #include "round/temporality.hpp"
 
+#include <algorithm>
 #include <exception>
 
 namespace wordmole {
@@ -90,9 +91,9 @@ void Party::refresh()
     // The seat list once the round is decided or its answer is out.
     if (m_seats) {
         const bool decided = m_round->stopGame || active(m_ui->Text_answer);
-        if (decided && !m_dealt.empty())
-            m_seats->set_text(party::seat_list(m_dealt, m_round->order));
-        m_seats->set_active(decided && !m_dealt.empty());
+        const bool shown = decided && !m_dealt.empty();
+        m_seats->set_text(shown ? party::seat_list(m_dealt, m_round->order) : "");
+        m_seats->set_active(shown);
     }
 }
 
@@ -104,9 +105,10 @@ void Party::entered(const std::string& screen)
     if (screen != "distribute_OK")
         show(m_round_notice, false);
     if (screen == "discuss_OK") {
-        // A deal the set-up did not hand over (a round state set from outside).
-        if (m_dealt.size() != m_round->order.size())
-            m_dealt = m_round->order;
+        // The deal as the discussion finds it, while nobody is out yet.
+        const auto& order = m_round->order;
+        if (std::find(order.begin(), order.end(), role_out) == order.end())
+            m_dealt = order;
         draw_first_speaker();
     }
     if (screen == "custom_OK")
@@ -262,6 +264,9 @@ void Party::undoVote()
 void Party::draw_first_speaker()
 {
     m_first_speaker.reset();
+    // A scene without the label has the feature off, and draws nothing.
+    if (!m_speaker)
+        return;
     std::vector<int> living;
     for (std::size_t seat = 0; seat < m_round->order.size(); ++seat) {
         if (m_round->order[seat] != role_out)
@@ -275,11 +280,9 @@ void Party::draw_first_speaker()
         platform::Random draw(seed);
         m_first_speaker = living.at(static_cast<std::size_t>(draw.range(0, static_cast<int>(living.size()))));
     }
-    if (m_speaker) {
-        if (m_first_speaker)
-            m_speaker->set_text(party::first_speaker_line(*m_first_speaker));
-        m_speaker->set_active(m_first_speaker.has_value());
-    }
+    if (m_first_speaker)
+        m_speaker->set_text(party::first_speaker_line(*m_first_speaker));
+    m_speaker->set_active(m_first_speaker.has_value());
 }
 
 TapOutcome Party::tap(Element& button, std::int64_t ms)
