@@ -244,7 +244,19 @@
     },
   };
 
-  createWordmole()
+  // Instantiates the response the page's head started fetching, so the module is downloaded once.
+  function instantiateWasm(imports, receive) {
+    const response = window.wordmoleWasm || fetch('wordmole.wasm', { credentials: 'same-origin' });
+    WebAssembly.instantiateStreaming(response, imports)
+      .then((result) => receive(result.instance, result.module))
+      .catch((error) => {
+        console.error(error);
+        fail('遊戲載入失敗，請檢查網路後重新整理頁面。');
+      });
+    return {};
+  }
+
+  createWordmole({ instantiateWasm })
     .then((instance) => {
       module = instance;
       if (!module._wordmole_start()) {
