@@ -15,6 +15,8 @@
   const pendingTop = new Set();
   let module = null;
   let frames = 0;
+  // Headings, field names, focus and announcements (access.js); the game runs without it too.
+  const access = window.wordmoleAccess;
 
   function channel(value) {
     return Math.round(Math.min(Math.max(value, 0), 1) * 255);
@@ -68,6 +70,7 @@
       if (key !== view.runs) {
         renderRuns(view, change.runs);
         view.runs = key;
+        if (view.node.dataset.name) access?.changed(view.node, false);
       }
     } else if (view.kind === 'input') {
       if (view.node.value !== change.text) view.node.value = change.text;
@@ -105,6 +108,8 @@
     view.node.hidden = !on;
     // A screen that comes up starts at the top of the page.
     if (on && view.screen) window.scrollTo(0, 0);
+    if (on && view.screen) access?.screenShown(view.node);
+    if (on && view.node.dataset.name) access?.changed(view.node, true);
   }
 
   function apply(changes) {
@@ -214,6 +219,7 @@
       if (element.kind === 'dropdown') applyText(view, element);
     }
     root.replaceChildren(fragment);
+    access?.prepare();
   }
 
   function tick() {
