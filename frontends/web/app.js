@@ -16,6 +16,10 @@
   const pendingTop = new Set();
   let module = null;
   let frames = 0;
+  // Frames a screen request takes to become the current screen, as the game says.
+  let promotionSteps = 0;
+  // Headings, field names, focus and announcements (access.js); the game runs without it too.
+  const access = window.wordmoleAccess;
 
   function channel(value) {
     return Math.round(Math.min(Math.max(value, 0), 1) * 255);
@@ -48,7 +52,7 @@
   // default tint), anything else replaces it; alpha at or below 0 is
   // invisible and above 1 is drawn as 1.
   function applyColor(view, color) {
-    const alpha = Math.min(Math.max(color[3], 0), 1);
+    const alpha = view.pulse ? pulseAlpha(color[3]) : Math.min(Math.max(color[3], 0), 1);
     const opacity = alpha >= 1 ? '' : String(alpha);
     if (opacity !== view.opacity) {
       view.node.style.opacity = opacity;
@@ -69,6 +73,7 @@
       if (key !== view.runs) {
         renderRuns(view, change.runs);
         view.runs = key;
+        if (view.node.dataset.name) access?.changed(view.node, false);
       }
     } else if (view.kind === 'input') {
       if (view.node.value !== change.text) view.node.value = change.text;
@@ -106,6 +111,8 @@
     view.node.hidden = !on;
     // A screen that comes up starts at the top of the page.
     if (on && view.screen) window.scrollTo(0, 0);
+    if (on && view.screen) access?.screenShown(view.node);
+    if (on && view.node.dataset.name) access?.changed(view.node, true);
   }
 
   function apply(changes) {
@@ -119,8 +126,9 @@
     }
   }
 
-  function press(id) {
-    module._wordmole_press(id);
+  // A tap goes through the game's tap filter with the time it happened.
+  function press(id, ms = performance.now()) {
+    module._wordmole_tap(id, ms);
   }
 
   // On the heap, not the stack: a pasted text can be of any length.
@@ -219,6 +227,7 @@
         content: node,
         kind: element.kind,
         screen: node.classList.contains('screen'),
+        pulse: node.classList.contains('pulse'),
         y: element.position ? element.position[1] : 0,
         opacity: node.style.opacity,
         tint: node.style.color,
@@ -254,6 +263,7 @@
     }
     if (written.length === 0) root.replaceChildren(fragment);
     else root.append(fragment);
+    access?.prepare();
   }
 
   // A written label keeps its nodes when they already show these runs and this
@@ -295,10 +305,10 @@
     for (const type of ['click', 'input', 'change']) document.removeEventListener(type, early.listen, true);
     const ids = new Map();
     views.forEach((view, id) => ids.set(view.node, id));
-    for (const [type, target, value] of early.events) {
+    for (const [type, target, value, ms] of early.events) {
       if (type === 'click') {
         const button = target.closest && target.closest('button');
-        if (button && ids.has(button) && views[ids.get(button)].kind === 'button') press(ids.get(button));
+        if (button && ids.has(button) && views[ids.get(button)].kind === 'button') press(ids.get(button), ms);
       } else if (ids.has(target)) {
         const kind = views[ids.get(target)].kind;
         if (kind === 'input' || kind === 'dropdown') setText(ids.get(target), value);
@@ -308,12 +318,118 @@
   }
 
   function tick() {
+    module._wordmole_clock(performance.now());
     const changes = module.UTF8ToString(module._wordmole_frame());
     if (changes) apply(JSON.parse(changes));
     if (pendingTop.size) scrollPendingViewports();
+    if (changes) followWakeLock();
     frames += 1;
     requestAnimationFrame(tick);
   }
+
+  // ---- Table play: readable prompts, Enter keys, the keyboard, the screen kept awake. ----
+
+  // The blinking prompts never fade below readable, and hold still for players
+  // who ask for less motion; the game's own alpha values are left as they are.
+  const reducedMotion = window.matchMedia('(prefers-reduced-motion: reduce)');
+  const pulseFloor = 0.35;
+
+  function pulseAlpha(alpha) {
+    if (reducedMotion.matches) return 1;
+    return pulseFloor + (1 - pulseFloor) * Math.min(Math.max(alpha, 0), 1);
+  }
+
+  function node(name) {
+    return document.querySelector(`[data-name="${name}"]`);
+  }
+
+  // Enter walks the count fields and starts the game from the last one; in the
+  // vote field it votes.
+  const enterMoves = {
+    InputField_people: 'InputField_spy',
+    InputField_spy: 'InputField_whiteboard',
+  };
+  const enterTaps = {
+    InputField_whiteboard: 'Button_start',
+    InputField_discuss: 'Button_confirm',
+  };
+
+  function listenForEnter() {
+    document.getElementById('game').addEventListener('keydown', (event) => {
+      if (event.key !== 'Enter' || event.isComposing) return;
+      const name = event.target.dataset && event.target.dataset.name;
+      if (enterMoves[name]) {
+        event.preventDefault();
+        node(enterMoves[name]).focus();
+      } else if (enterTaps[name]) {
+        event.preventDefault();
+        const button = node(enterTaps[name]);
+        if (button && !button.closest('[hidden]')) button.click();
+      }
+    });
+  }
+
+  // The visual viewport is what the on-screen keyboard leaves: the layout keeps
+  // the screen's main action inside it.
+  function followViewport() {
+    const viewport = window.visualViewport;
+    const height = viewport ? viewport.height : window.innerHeight;
+    const keyboard = Math.max(0, window.innerHeight - height - (viewport ? viewport.offsetTop : 0));
+    const style = document.documentElement.style;
+    style.setProperty('--viewport-height', `${Math.round(height)}px`);
+    style.setProperty('--keyboard', `${Math.round(keyboard)}px`);
+  }
+  followViewport();
+  if (window.visualViewport) {
+    window.visualViewport.addEventListener('resize', followViewport);
+    window.visualViewport.addEventListener('scroll', followViewport);
+  }
+  window.addEventListener('resize', followViewport);
+
+  // The phone stays awake while words go round and while the table votes.
+  let wakeLock = null;
+  let wantAwake = false;
+  let requesting = false;
+
+  function roundOnScreen() {
+    return ['Object_distribute', 'Object_discuss'].some((name) => {
+      const screen = node(name);
+      return screen && !screen.hidden;
+    });
+  }
+
+  async function followWakeLock() {
+    wantAwake = roundOnScreen();
+    if (!('wakeLock' in navigator)) return;
+    if (wantAwake && !wakeLock && !requesting && document.visibilityState === 'visible') {
+      requesting = true;
+      try {
+        const lock = await navigator.wakeLock.request('screen');
+        lock.addEventListener('release', () => {
+          if (wakeLock === lock) wakeLock = null;
+        });
+        wakeLock = lock;
+        if (!roundOnScreen()) releaseWakeLock();
+      } catch {
+        wakeLock = null;  // refused (battery saver, no permission): play on without it
+      } finally {
+        requesting = false;
+      }
+    } else if (!wantAwake && wakeLock) {
+      releaseWakeLock();
+    }
+  }
+
+  function releaseWakeLock() {
+    const lock = wakeLock;
+    wakeLock = null;
+    if (lock) lock.release().catch(() => {});
+  }
+
+  // The browser drops the lock when the page is hidden; take it again on return.
+  document.addEventListener('visibilitychange', () => {
+    if (document.visibilityState === 'visible' && module) followWakeLock();
+  });
 
   function fail(message) {
     const root = document.getElementById('game');
@@ -328,13 +444,20 @@
     get frames() {
       return frames;
     },
+    // Frames a screen request takes to become the current screen.
+    get promotionSteps() {
+      return promotionSteps;
+    },
   };
 
-  // The module the page's head began compiling, when it could; otherwise the
-  // loader fetches and compiles it itself.
+  // Instantiates the module the page's head began compiling as it downloaded, or else the response it
+  // started fetching, so the module is downloaded once.
   function instantiateWasm(imports, receive) {
-    early.module
-      .then((compiled) => WebAssembly.instantiate(compiled, imports).then((instance) => receive(instance, compiled)))
+    const instantiated = early.module
+      ? early.module.then((compiled) => WebAssembly.instantiate(compiled, imports).then((instance) => ({ instance, module: compiled })))
+      : WebAssembly.instantiateStreaming(window.wordmoleWasm || fetch('wordmole.wasm', { credentials: 'same-origin' }), imports);
+    instantiated
+      .then((result) => receive(result.instance, result.module))
       .catch((error) => {
         console.error(error);
         fail('遊戲載入失敗，請檢查網路後重新整理頁面。');
@@ -342,7 +465,7 @@
     return {};
   }
 
-  createWordmole(early.module ? { instantiateWasm } : {})
+  createWordmole({ instantiateWasm })
     .then((instance) => {
       module = instance;
       performance.mark('wordmole-module-ready');
@@ -351,12 +474,16 @@
         return;
       }
       performance.mark('wordmole-started');
-      // The two frames of the first layout before the page shows the tree, so
-      // what the build wrote in is what the game holds when the page takes it.
-      module._wordmole_frame();
-      module._wordmole_frame();
-      frames = 2;
+      promotionSteps = module._wordmole_promotion_steps();
+      // The frames of the first layout before the page shows the tree, so what
+      // the build wrote in is what the game holds when the page takes it over.
+      while (frames < promotionSteps) {
+        module._wordmole_clock(performance.now());
+        module._wordmole_frame();
+        frames += 1;
+      }
       build(JSON.parse(module.UTF8ToString(module._wordmole_describe())));
+      listenForEnter();
       replayEarly();
       performance.mark('wordmole-first-layout');
       document.documentElement.classList.add('ready');

@@ -1,6 +1,8 @@
 // The functions the page calls. Each one reaches the single WebApp and never lets an exception cross into JavaScript.
 #include "web_app.hpp"
 
+#include "flow/main.hpp"
+
 #include <emscripten.h>
 
 #include <exception>
@@ -69,6 +71,29 @@ EMSCRIPTEN_KEEPALIVE int wordmole_press(int id)
     }
 }
 
+// A player's tap at `ms` of the page's steady clock, through the party
+// features' filter: 0 ran, 1 not on screen, 2 ignored, 3 armed, 4 asked.
+EMSCRIPTEN_KEEPALIVE int wordmole_tap(int id, double ms)
+{
+    try {
+        return app ? app->tap(id, ms) : 1;
+    } catch (const std::exception& error) {
+        report(error);
+        return 1;
+    }
+}
+
+// The page's clock once per animation frame: an armed answer runs out.
+EMSCRIPTEN_KEEPALIVE void wordmole_clock(double ms)
+{
+    try {
+        if (app)
+            app->clock(ms);
+    } catch (const std::exception& error) {
+        report(error);
+    }
+}
+
 EMSCRIPTEN_KEEPALIVE void wordmole_set_text(int id, const char* text)
 {
     try {
@@ -77,6 +102,13 @@ EMSCRIPTEN_KEEPALIVE void wordmole_set_text(int id, const char* text)
     } catch (const std::exception& error) {
         report(error);
     }
+}
+
+// Frames a screen request takes to become the current screen (the set-up
+// screen's layout is in place after that many frames).
+EMSCRIPTEN_KEEPALIVE int wordmole_promotion_steps()
+{
+    return wordmole::Main::promotion_steps;
 }
 
 }

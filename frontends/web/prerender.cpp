@@ -4,6 +4,7 @@
 // hold (an input field's label), are left out and the element marked data-later; the page builds them
 // once it takes the nodes over.
 // Run with node: wordmole_prerender.js TEMPLATE OUTPUT
+#include "flow/main.hpp"
 #include "game/game.hpp"
 #include "platform/debug_log.hpp"
 #include "platform/random.hpp"
@@ -40,19 +41,6 @@ public:
 private:
     std::map<std::string, std::string> m_files;
 };
-
-const char* kind_name(platform::ElementKind kind)
-{
-    switch (kind) {
-    case platform::ElementKind::Object: return "object";
-    case platform::ElementKind::Panel: return "panel";
-    case platform::ElementKind::Text: return "text";
-    case platform::ElementKind::InputField: return "input";
-    case platform::ElementKind::Button: return "button";
-    case platform::ElementKind::Dropdown: return "dropdown";
-    }
-    return "object";
-}
 
 // Text and attribute values: nothing a scene holds can become markup.
 std::string escape(std::string_view text)
@@ -100,11 +88,15 @@ void write_runs(std::ostream& out, const platform::Element& element)
     }
 }
 
+// The floor app.js keeps a pulsing prompt's alpha above (pulseFloor there);
+// under reduced motion the stylesheet holds the prompt still at full alpha.
+constexpr float pulse_floor = 0.35f;
+
 // The label's own colour: white and opaque leave the stylesheet's colour.
-std::string label_style(platform::Color color)
+std::string label_style(platform::Color color, bool pulse)
 {
     std::string style;
-    const float alpha = clamp01(color.a);
+    const float alpha = pulse ? pulse_floor + (1 - pulse_floor) * clamp01(color.a) : clamp01(color.a);
     if (alpha < 1)
         style += "opacity: " + number(alpha) + ";";
     if (!(color.r >= 1 && color.g >= 1 && color.b >= 1))
@@ -115,10 +107,13 @@ std::string label_style(platform::Color color)
 void write_element(std::ostream& out, const platform::Element& element)
 {
     const auto kind = element.kind();
-    std::string classes = std::string("is-") + kind_name(kind);
+    std::string classes = "is-" + std::string(platform::kind_name(kind));
     std::istringstream styles(element.style());
-    for (std::string name; styles >> name;)
+    bool pulse = false;
+    for (std::string name; styles >> name;) {
         classes += " " + name;
+        pulse = pulse || name == "pulse";
+    }
     const char* tag = "div";
     std::string attributes;
     switch (kind) {
@@ -138,7 +133,7 @@ void write_element(std::ostream& out, const platform::Element& element)
     case platform::ElementKind::Dropdown: tag = "select"; break;
     case platform::ElementKind::Text: {
         tag = "span";
-        const std::string style = label_style(element.color());
+        const std::string style = label_style(element.color(), pulse);
         if (!style.empty())
             attributes = " style=\"" + style + "\"";
         break;
@@ -212,12 +207,14 @@ int main(int argc, char** argv)
         platform::RandomSource random(1);
         wordmole::Game game(log, storage, random);
         game.start();
-        // The set-up layout is in place after the second frame.
-        game.frame();
-        game.frame();
+        // The set-up layout is in place once the first request is promoted.
+        for (int frame = 0; frame < wordmole::Main::promotion_steps; ++frame)
+            game.frame();
         std::ostringstream tree;
-        for (const auto& root : game.scene().roots())
-            write_element(tree, *root);
+        for (const platform::Element* element : game.scene().elements()) {
+            if (!element->parent())
+                write_element(tree, *element);
+        }
 
         html.replace(from, to + end.size() - from, tree.str());
         std::ofstream out(argv[2], std::ios::binary);

@@ -1,6 +1,7 @@
 // The game behind the page: scene tree and frame changes as JSON, rich text split here, not in JavaScript.
 #include "web_app.hpp"
 
+#include "party/party.hpp"
 #include "platform/failure.hpp"
 #include "platform/rich_text.hpp"
 
@@ -23,19 +24,6 @@ EM_JS(void, console_line, (const char* line, int size, int is_error), {
     else
         console.log(text);
 });
-
-const char* kind_name(platform::ElementKind kind)
-{
-    switch (kind) {
-    case platform::ElementKind::Object: return "object";
-    case platform::ElementKind::Panel: return "panel";
-    case platform::ElementKind::Text: return "text";
-    case platform::ElementKind::InputField: return "input";
-    case platform::ElementKind::Button: return "button";
-    case platform::ElementKind::Dropdown: return "dropdown";
-    }
-    return "object";
-}
 
 Json color_json(platform::Color color)
 {
@@ -92,7 +80,7 @@ const std::string& WebApp::describe()
             {"id", element->id()},
             {"parent", element->parent() ? element->parent()->id() : -1},
             {"name", element->name()},
-            {"kind", kind_name(element->kind())},
+            {"kind", platform::kind_name(element->kind())},
             {"style", element->style()},
             {"on", element->active()},
         };
@@ -144,18 +132,25 @@ const std::string& WebApp::frame()
 
 bool WebApp::press(int id)
 {
-    platform::Element& pressed = element(id);
-    if (pressed.kind() != platform::ElementKind::Button)
-        return false;
-    return m_game.press(pressed);
+    return m_game.press(element(id)) == platform::FrameLoop::Pressed::Ran;
+}
+
+int WebApp::tap(int id, double ms)
+{
+    platform::Element& tapped = element(id);
+    if (tapped.kind() != platform::ElementKind::Button)
+        return static_cast<int>(TapOutcome::Hidden);
+    return static_cast<int>(m_game.tap(tapped, static_cast<std::int64_t>(ms)));
+}
+
+void WebApp::clock(double ms)
+{
+    m_game.party().clock(static_cast<std::int64_t>(ms));
 }
 
 void WebApp::set_text(int id, std::string text)
 {
-    platform::Element& field = element(id);
-    if (field.kind() != platform::ElementKind::InputField && field.kind() != platform::ElementKind::Dropdown)
-        throw platform::Failure("element " + std::to_string(id) + " takes no typed text");
-    field.set_text(std::move(text));
+    m_game.loop().enter(element(id), std::move(text));
 }
 
 platform::Element& WebApp::element(int id)

@@ -18,12 +18,10 @@ using Json = nlohmann::json;
 
 ElementKind kind_from(const std::string& kind)
 {
-    if (kind == "object") return ElementKind::Object;
-    if (kind == "panel") return ElementKind::Panel;
-    if (kind == "text") return ElementKind::Text;
-    if (kind == "input") return ElementKind::InputField;
-    if (kind == "button") return ElementKind::Button;
-    if (kind == "dropdown") return ElementKind::Dropdown;
+    for (const ElementKind known : element_kinds) {
+        if (kind == kind_name(known))
+            return known;
+    }
     throw Failure("unknown element kind \"" + kind + "\"");
 }
 
@@ -45,8 +43,11 @@ std::unique_ptr<Element> build(Scene& scene, const Json& node)
     element->set_style(node.value("style", std::string()));
     element->set_placeholder(node.value("placeholder", std::string()));
     element->set_numeric(node.value("numeric", false));
-    for (const auto& child : node.value("children", Json::array()))
-        element->add_child(build(scene, child));
+    // Read in place: value() would copy every subtree at every level.
+    if (const auto children = node.find("children"); children != node.end()) {
+        for (const auto& child : *children)
+            element->add_child(build(scene, child));
+    }
     // After the children, so an input field's label takes the field's text.
     if (node.contains("text"))
         element->set_text(node.at("text").get<std::string>());
@@ -88,6 +89,15 @@ Element* Scene::find(std::string_view name) const
             return element;
     }
     return nullptr;
+}
+
+Element* Scene::find(std::string_view name, ElementKind kind) const
+{
+    Element* element = find(name);
+    if (element && element->kind() != kind)
+        throw Failure("\"" + std::string(name) + "\" is a " + std::string(kind_name(element->kind())) + " in the scene, not a "
+                      + std::string(kind_name(kind)));
+    return element;
 }
 
 void Scene::mark(Element& element, Change change)

@@ -37,8 +37,42 @@ async function treeAtHandOver(page, url) {
 async function freshPage() {
   const browser = await launch();
   const page = await browser.context.newPage();
-  page.close = browser.close;
+  let closed = null;
+  page.close = () => (closed ??= browser.close());
   return page;
+}
+
+// Pixels of two screenshots that differ by more than a rasteriser's rounding (a few levels where a
+// translucent edge is drawn again, seen up to 8): what a player could see change.
+async function visibleDifferences(before, after) {
+  const page = await shared.browser.context.newPage();
+  try {
+    return await page.evaluate(
+      async ([a, b]) => {
+        const pixels = async (png) => {
+          const image = new Image();
+          image.src = `data:image/png;base64,${png}`;
+          await image.decode();
+          const canvas = document.createElement('canvas');
+          canvas.width = image.width;
+          canvas.height = image.height;
+          const context = canvas.getContext('2d');
+          context.drawImage(image, 0, 0);
+          return context.getImageData(0, 0, image.width, image.height).data;
+        };
+        const [x, y] = [await pixels(a), await pixels(b)];
+        if (x.length !== y.length) return Infinity;
+        let count = 0;
+        for (let i = 0; i < x.length; i += 4) {
+          if (Math.max(Math.abs(x[i] - y[i]), Math.abs(x[i + 1] - y[i + 1]), Math.abs(x[i + 2] - y[i + 2])) > 24) count += 1;
+        }
+        return count;
+      },
+      [before.toString('base64'), after.toString('base64')],
+    );
+  } finally {
+    await page.close();
+  }
 }
 
 // Holds the module back until `release` is called, so the page shows only what the build wrote.
@@ -54,7 +88,7 @@ async function holdModule(page) {
   return () => release();
 }
 
-test('the page taken over is the tree the game builds without the written copy', async () => {
+test('the page taken over is the tree the game builds without the written copy', async (t) => {
   const root = fs.mkdtempSync(path.join(os.tmpdir(), 'wordmole-unwritten-'));
   fs.cpSync(dist, root, { recursive: true });
   for (const name of fs.readdirSync(root)) {
@@ -65,21 +99,22 @@ test('the page taken over is the tree the game builds without the written copy',
   const unwritten = await serve(root);
   try {
     const written = await freshPage();
+    t.after(() => written.close());
     const built = await freshPage();
+    t.after(() => built.close());
     const fromWritten = await treeAtHandOver(written, shared.server.url);
     const fromScratch = await treeAtHandOver(built, unwritten.url);
     assert.equal(JSON.stringify(fromScratch).includes('Button_start'), true);
     assert.deepEqual(fromWritten, fromScratch);
-    await written.close();
-    await built.close();
   } finally {
     await unwritten.stop();
     fs.rmSync(root, { recursive: true, force: true });
   }
 });
 
-test('the set-up screen is there before the module and looks the same after the hand-over', async () => {
+test('the set-up screen is there before the module and looks the same after the hand-over', async (t) => {
   const page = await freshPage();
+  t.after(() => page.close());
   // No game frame after the hand-over: the start label pulses from the next frame on.
   await page.addInitScript(() => {
     const request = window.requestAnimationFrame.bind(window);
@@ -98,12 +133,13 @@ test('the set-up screen is there before the module and looks the same after the 
     fs.writeFileSync(path.join(process.env.WORDMOLE_SHOTS, 'before.png'), before);
     fs.writeFileSync(path.join(process.env.WORDMOLE_SHOTS, 'after.png'), after);
   }
-  assert.ok(before.equals(after), 'the screen changed at the hand-over');
   await page.close();
+  assert.equal(await visibleDifferences(before, after), 0, 'the screen changed at the hand-over');
 });
 
-test('typing, choosing and a tap before the hand-over reach the game in order', async () => {
+test('typing, choosing and a tap before the hand-over reach the game in order', async (t) => {
   const page = await freshPage();
+  t.after(() => page.close());
   const release = await holdModule(page);
   await page.goto(shared.server.url);
   await page.fill('[data-name="InputField_people"]', '3');
@@ -120,5 +156,4 @@ test('typing, choosing and a tap before the hand-over reach the game in order', 
   await helpers.tap(page, 'Button_end');
   assert.equal(await page.inputValue('[data-name="InputField_people"]'), '3');
   assert.equal(await page.inputValue('[data-name="Dropdown_puzzle"]'), '謎組二');
-  await page.close();
 });
