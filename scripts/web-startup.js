@@ -43,11 +43,39 @@ function median(values) {
   return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
 }
 
-async function timeLoad(url, selector) {
+// Where a game load's time goes, from navigation start: the responses, the page's own marks (the module
+// instantiated, the game started, the page taken over) and the set-up screen laid out.
+async function gameLoad(url) {
   const browser = await launch();
   try {
     const page = await browser.context.newPage();
-    await page.addInitScript(probe, selector);
+    await page.addInitScript(probe, '[data-name="Button_start"]');
+    await page.goto(url);
+    const shown = await page.evaluate(() => window.__shown);
+    await page.waitForSelector('html.ready');
+    const split = await page.evaluate(() => {
+      const end = (suffix) => performance.getEntriesByType('resource').find((entry) => entry.name.endsWith(suffix))?.responseEnd;
+      const mark = (name) => performance.getEntriesByName(name)[0]?.startTime;
+      return {
+        'index.html received': performance.getEntriesByType('navigation')[0].responseEnd,
+        'style.css received': end('/style.css'),
+        'wordmole.wasm received': end('/wordmole.wasm'),
+        'module instantiated': mark('wordmole-module-ready'),
+        'game started': mark('wordmole-started'),
+        'page taken over': mark('wordmole-first-layout'),
+      };
+    });
+    return { shown, split };
+  } finally {
+    await browser.close();
+  }
+}
+
+async function emptyLoad(url) {
+  const browser = await launch();
+  try {
+    const page = await browser.context.newPage();
+    await page.addInitScript(probe, null);
     await page.goto(url);
     return await page.evaluate(() => window.__shown);
   } finally {
@@ -112,10 +140,13 @@ async function main() {
   try {
     // Interleaved, so a drift of the machine's speed touches both sides alike.
     const shown = [];
+    const splits = [];
     const painted = [];
     for (let i = 0; i < loads; i += 1) {
-      shown.push(await timeLoad(game.url, '[data-name="Button_start"]'));
-      painted.push(await timeLoad(plain.url, null));
+      const load = await gameLoad(game.url);
+      shown.push(load.shown);
+      splits.push(load.split);
+      painted.push(await emptyLoad(plain.url));
     }
     const a = median(shown);
     const b = median(painted);
@@ -123,6 +154,11 @@ async function main() {
     console.log(`  set-up screen shown   ${a.toFixed(1)} ms (${Math.min(...shown).toFixed(1)}-${Math.max(...shown).toFixed(1)})`);
     console.log(`  empty page painted    ${b.toFixed(1)} ms (${Math.min(...painted).toFixed(1)}-${Math.max(...painted).toFixed(1)})`);
     console.log(`  ratio                 ${(a / b).toFixed(2)} (goal at most 2.0)`);
+    console.log('Game loads, medians from navigation start:');
+    for (const step of Object.keys(splits[0])) {
+      const times = splits.map((split) => split[step]).filter((time) => time !== undefined);
+      if (times.length) console.log(`  ${step.padEnd(24)} ${median(times).toFixed(1)} ms`);
+    }
     const bytes = await firstVisitBytes(game.url);
     const kb = (count) => (count / 1024).toFixed(1);
     console.log(
