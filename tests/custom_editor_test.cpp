@@ -248,8 +248,8 @@ TEST(CustomEditor, ShortStoredListStopsTheFillingAtTheMissingEntry)
     EXPECT_EQ(field(*game, 2, 0).text(), "也舊");
     EXPECT_EQ(rows(*game).position(), before);
     const std::vector<std::string> lines = game->log();
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines.at(0).rfind("error: ", 0), 0u);
+    // Entry 3, the second word of row 1, is the one missing.
+    EXPECT_EQ(lines, std::vector<std::string>{"error: vector::_M_range_check: __n (which is 3) >= this->size() (which is 3)"});
 }
 
 }
