@@ -3,7 +3,6 @@
 
 #include "save/data.hpp"
 
-#include <array>
 #include <optional>
 #include <span>
 #include <string>
@@ -30,8 +29,8 @@ struct WordList {
     bool custom() const { return builtin.empty(); }
 };
 
-// In the order of Data's members, which is the order of the keys in Data.json.
-extern const std::array<WordList, 8> word_lists;
+// Every list, in the order of Data's members, which is the order of the keys in Data.json.
+extern const std::span<const WordList> word_lists;
 
 // The row whose `field` (caption, key or save_key) is `value`; nullptr when there is none.
 const WordList* find_word_list(std::string_view WordList::*field, std::string_view value);
