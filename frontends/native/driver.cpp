@@ -16,7 +16,6 @@
 
 #include <charconv>
 #include <cstdlib>
-#include <iostream>
 
 namespace wordmole {
 
