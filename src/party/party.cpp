@@ -8,6 +8,7 @@
 #include "platform/random.hpp"
 #include "platform/scene.hpp"
 #include "round/temporality.hpp"
+#include "save/word_lists.hpp"
 
 #include <algorithm>
 #include <exception>
@@ -19,9 +20,16 @@ namespace {
 using platform::CommandStage;
 using platform::Element;
 
-const char* const custom_captions[] = {"自訂一", "自訂二", "自訂三", "自訂四"};
-const std::vector<std::string> Data::* const custom_lists[] = {
-    &Data::puzzle_custom_1, &Data::puzzle_custom_2, &Data::puzzle_custom_3, &Data::puzzle_custom_4};
+// Custom list `index`, counted from 0 in the word lists' order.
+const WordList& custom_list(int index)
+{
+    int seen = 0;
+    for (const WordList& list : word_lists) {
+        if (list.custom() && seen++ == index)
+            return list;
+    }
+    throw platform::Failure("no custom list " + std::to_string(index + 1));
+}
 
 // Mixed into the first speaker's seed so his draw is not the next round's deal.
 constexpr std::uint64_t speaker_salt = 0x5BEAC0DE2A11F00Dull;
@@ -77,7 +85,7 @@ void Party::update()
         return;
     if (m_main->control != m_screen) {
         m_screen = m_main->control;
-        if (m_screen.ends_with("_OK"))
+        if (screen_of(m_screen, shown_suffix))
             entered(m_screen);
     }
     refresh();
@@ -86,7 +94,7 @@ void Party::update()
 
 void Party::refresh()
 {
-    show(m_undo, m_screen == "discuss_OK" && !m_votes.empty());
+    show(m_undo, is_shown(m_screen, Discuss) && !m_votes.empty());
 
     // The seat list once the round is decided or its answer is out.
     if (m_seats) {
@@ -102,18 +110,18 @@ void Party::entered(const std::string& screen)
     disarm();
     m_asked_to_leave = false;
     show_reason(nullptr, std::nullopt, {});
-    if (screen != "distribute_OK")
+    if (!is_shown(screen, Distribute))
         show(m_round_notice, false);
-    if (screen == "discuss_OK") {
+    if (is_shown(screen, Discuss)) {
         // The deal as the discussion finds it, while nobody is out yet.
         const auto& order = m_round->order;
         if (std::find(order.begin(), order.end(), role_out) == order.end())
             m_dealt = order;
         draw_first_speaker();
     }
-    if (screen == "custom_OK")
+    if (is_shown(screen, Custom))
         count_custom_pairs();
-    if (screen == "customing_OK")
+    if (is_shown(screen, Customing))
         show(m_save_report, false);
 }
 
@@ -137,13 +145,12 @@ void Party::heard(std::string_view command, Element&, CommandStage stage)
             const bool direct = ui.InputField_customPeople && ui.InputField_customSpy
                 && !ui.InputField_customPeople->text().empty() && !ui.InputField_customSpy->text().empty();
             const std::string caption = ui.Dropdown_puzzle ? ui.Dropdown_puzzle->text() : "";
-            for (int list = 0; list < 4 && !direct; ++list) {
-                if (caption != custom_captions[list])
-                    continue;
+            const WordList* chosen = find_word_list(&WordList::caption, caption);
+            if (!direct && chosen && chosen->custom()) {
                 try {
                     const Data data = m_main->ReadData();
                     bool any = false;
-                    for (const std::string& entry : data.*custom_lists[list])
+                    for (const std::string& entry : data.*chosen->member)
                         any = any || !entry.empty();
                     if (!any)
                         m_empty_custom = caption;
@@ -176,7 +183,7 @@ void Party::heard_after(std::string_view command, bool finished)
     } else if (command == "end" && finished) {
         m_votes.clear();
     } else if (command == "Startgame") {
-        if (m_main->control == "distribute") {
+        if (m_main->control == screen_word(Distribute)) {
             m_votes.clear();
             m_dealt = round.order;
             show_reason(nullptr, std::nullopt, {});
@@ -411,7 +418,7 @@ void Party::count_custom_pairs()
         const Data data = m_main->ReadData();
         for (int list = 0; list < 4; ++list) {
             if (m_custom_counts[list])
-                m_custom_counts[list]->set_text(party::pair_count_line(data.*custom_lists[list]));
+                m_custom_counts[list]->set_text(party::pair_count_line(data.*custom_list(list).member));
         }
     } catch (const std::exception&) {
         // Without a readable file the buttons keep their last count.

@@ -24,15 +24,6 @@ namespace {
 // three 32-bit counts could overflow or ask for an array of billions.
 constexpr std::int64_t max_players = 99;
 
-// The colour of each role's texts, by role code.
-constexpr const char* role_colours[] = {"#5EBCF0FF", "#FF6F6FFF", "#F8FF81FF"};
-
-// `text` in the colour of `role`, as colour markup for a text label.
-std::string coloured(int role, const std::string& text)
-{
-    return std::string("<color=") + role_colours[role] + ">" + text + "</color>";
-}
-
 // The survivor line, the same layout at set-up and after every elimination.
 std::string survival_line(int people, int spy, int whiteboard)
 {
