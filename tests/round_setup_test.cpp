@@ -5,6 +5,7 @@
 #include "platform/random.hpp"
 #include "round/temporality.hpp"
 #include "save/puzzles.hpp"
+#include "save/word_lists.hpp"
 #include "support/test_game.hpp"
 
 #include <gtest/gtest.h>
@@ -93,6 +94,17 @@ std::vector<std::string> not_a_number(const char* text)
     return {"error: not a 32-bit integer: \"" + std::string(text) + "\""};
 }
 
+}
+
+TEST(Startgame, KnowsEveryCaptionTheDropdownOffers)
+{
+    // The scene holds the dropdown's options, the word lists' table their
+    // captions: a list added to one and not the other would never be played.
+    auto t = TestGame::fresh();
+    std::vector<std::string> captions;
+    for (const auto& list : wordmole::word_lists)
+        captions.emplace_back(list.caption);
+    EXPECT_EQ(t->element("Dropdown_puzzle").options(), captions);
 }
 
 TEST(Startgame, AcceptsOnlyCountsThatMakeARound)
