@@ -73,11 +73,10 @@ std::string text_argument(std::string_view rest)
 // A millisecond count of the page's clock.
 std::int64_t milliseconds(std::string_view text)
 {
-    std::int64_t ms = -1;
-    const auto [end, failed] = std::from_chars(text.data(), text.data() + text.size(), ms);
-    if (text.empty() || failed != std::errc{} || end != text.data() + text.size() || ms < 0)
+    const std::optional<std::int64_t> ms = platform::parse_whole<std::int64_t>(text);
+    if (!ms || *ms < 0)
         throw CommandError{"MS must be a count of milliseconds from 0"};
-    return ms;
+    return *ms;
 }
 
 const char* outcome_name(TapOutcome outcome)
