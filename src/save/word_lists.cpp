@@ -1,4 +1,4 @@
-// The eight word lists: the words of the four built-in ones, one pair of related
+// The word lists: the words of the built-in ones, one pair of related
 // words per line, and the table that names every list.
 #include "save/word_lists.hpp"
 

@@ -1,4 +1,4 @@
-// The eight word lists, one row each: every other place that names a list reads it from here.
+// The word lists, one row each: every other place that names a list reads it from here.
 #pragma once
 
 #include "save/data.hpp"
