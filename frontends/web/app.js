@@ -15,6 +15,8 @@
   const pendingTop = new Set();
   let module = null;
   let frames = 0;
+  // Frames a screen request takes to become the current screen, as the game says.
+  let promotionSteps = 0;
 
   function channel(value) {
     return Math.round(Math.min(Math.max(value, 0), 1) * 255);
@@ -225,8 +227,8 @@
     if (pendingTop.size) scrollPendingViewports();
     if (changes) followWakeLock();
     frames += 1;
-    // The set-up layout is in place after the second frame.
-    if (frames === 2) {
+    // The set-up layout is in place once the game has promoted its first request.
+    if (frames === promotionSteps) {
       performance.mark('wordmole-first-layout');
       document.documentElement.classList.add('ready');
     }
@@ -350,6 +352,10 @@
     get frames() {
       return frames;
     },
+    // Frames a screen request takes to become the current screen.
+    get promotionSteps() {
+      return promotionSteps;
+    },
   };
 
   createWordmole()
@@ -359,6 +365,7 @@
         fail('遊戲無法啟動，請重新整理頁面。');
         return;
       }
+      promotionSteps = module._wordmole_promotion_steps();
       build(JSON.parse(module.UTF8ToString(module._wordmole_describe())));
       listenForEnter();
       requestAnimationFrame(tick);

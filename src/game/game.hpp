@@ -35,8 +35,8 @@ public:
     // runs every before-first-frame step.
     void start() { m_loop.start(); }
     void frame() { m_loop.frame(); }
-    // A tap on a button; false when it is not on screen and nothing ran.
-    bool press(platform::Element& element) { return m_loop.press(element); }
+    // A tap on an element; only a button on screen runs its command.
+    platform::FrameLoop::Pressed press(platform::Element& element) { return m_loop.press(element); }
     // A tap on the page at `ms` of a steady clock: the same press, through the
     // party features' filter (a double tap's tail, a first tap on 看答案, ...).
     TapOutcome tap(platform::Element& element, std::int64_t ms);
