@@ -109,6 +109,10 @@ async function main() {
   await settle(page);
   await shot('6-custom-editor');
 
+  await rows.nth(4).fill('只填一格');
+  await tap('Button_save');
+  await shot('13-editor-report');
+
   await close();
   await server.stop();
 }
