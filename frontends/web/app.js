@@ -17,6 +17,8 @@
   let frames = 0;
   // Frames a screen request takes to become the current screen, as the game says.
   let promotionSteps = 0;
+  // Headings, field names, focus and announcements (access.js); the game runs without it too.
+  const access = window.wordmoleAccess;
 
   function channel(value) {
     return Math.round(Math.min(Math.max(value, 0), 1) * 255);
@@ -70,6 +72,7 @@
       if (key !== view.runs) {
         renderRuns(view, change.runs);
         view.runs = key;
+        if (view.node.dataset.name) access?.changed(view.node, false);
       }
     } else if (view.kind === 'input') {
       if (view.node.value !== change.text) view.node.value = change.text;
@@ -107,6 +110,8 @@
     view.node.hidden = !on;
     // A screen that comes up starts at the top of the page.
     if (on && view.screen) window.scrollTo(0, 0);
+    if (on && view.screen) access?.screenShown(view.node);
+    if (on && view.node.dataset.name) access?.changed(view.node, true);
   }
 
   function apply(changes) {
@@ -218,6 +223,7 @@
       if (element.kind === 'dropdown') applyText(view, element);
     }
     root.replaceChildren(fragment);
+    access?.prepare();
   }
 
   function tick() {
@@ -362,7 +368,19 @@
     },
   };
 
-  createWordmole()
+  // Instantiates the response the page's head started fetching, so the module is downloaded once.
+  function instantiateWasm(imports, receive) {
+    const response = window.wordmoleWasm || fetch('wordmole.wasm', { credentials: 'same-origin' });
+    WebAssembly.instantiateStreaming(response, imports)
+      .then((result) => receive(result.instance, result.module))
+      .catch((error) => {
+        console.error(error);
+        fail('遊戲載入失敗，請檢查網路後重新整理頁面。');
+      });
+    return {};
+  }
+
+  createWordmole({ instantiateWasm })
     .then((instance) => {
       module = instance;
       if (!module._wordmole_start()) {

@@ -1,0 +1,133 @@
+// What the page adds for keyboard and screen-reader players: headings, names for every field, focus that
+// follows the screen, and a polite announcement of the lines that tell a vote's outcome.
+'use strict';
+
+window.wordmoleAccess = (function () {
+  // Each screen's heading: focus lands there when the screen comes up. The set-up screen's heading is the
+  // page's own title (its visible title is the caption of a button).
+  const headings = {
+    Object_distribute: 'Text_playerNumber',
+    Object_discuss: 'Text_discuss',
+    Object_introduction: 'Text_introductionTitle',
+    Object_custom: 'Text_customTitle',
+    Object_customing: 'Text_customingPart',
+  };
+  // Fields named by the caption beside them.
+  const labelledBy = {
+    InputField_people: 'Text_people',
+    InputField_spy: 'Text_spy',
+    InputField_whiteboard: 'Text_whiteboard',
+    Dropdown_puzzle: 'Text_puzzle',
+  };
+  // Labels read out when they change or come up: a vote's outcome is not where focus is.
+  const announced = new Set(['Text_identity', 'Text_discuss']);
+
+  let title = null;
+  let status = null;
+  let pendingScreen = null;
+  const pendingAnnouncements = new Set();
+  const byName = (name) => document.querySelector(`#game [data-name="${name}"]`);
+
+  function visuallyHidden(node) {
+    node.className = 'visually-hidden';
+    return node;
+  }
+
+  // Called once the DOM of the scene is built.
+  function prepare() {
+    title = visuallyHidden(document.createElement('h1'));
+    title.tabIndex = -1;
+    title.textContent = byName('Text_title')?.textContent || document.title;
+    status = visuallyHidden(document.createElement('div'));
+    status.setAttribute('role', 'status');
+    status.setAttribute('aria-live', 'polite');
+    status.setAttribute('aria-atomic', 'true');
+    const game = document.getElementById('game');
+    game.prepend(title);
+    game.after(status);
+
+    for (const label of Object.values(headings)) {
+      const node = byName(label);
+      if (!node) continue;
+      node.setAttribute('role', 'heading');
+      node.setAttribute('aria-level', '2');
+      node.tabIndex = -1;
+      node.classList.add('screen-heading');
+    }
+    for (const [field, caption] of Object.entries(labelledBy)) {
+      const node = byName(field);
+      const label = byName(caption);
+      if (!node || !label) continue;
+      label.id = `label-${caption}`;
+      node.setAttribute('aria-labelledby', label.id);
+    }
+    const direct = byName('Text_customWords')?.textContent.replace(/（.*）$/, '') || '';
+    for (const name of ['InputField_customPeople', 'InputField_customSpy']) {
+      const node = byName(name);
+      if (node) node.setAttribute('aria-label', `${direct}：${node.placeholder}`);
+    }
+    const vote = byName('InputField_discuss');
+    if (vote) vote.setAttribute('aria-label', vote.placeholder);
+    document.querySelectorAll('#game [data-name="Rows"] > *').forEach((row, index) => {
+      for (const field of row.querySelectorAll('input')) {
+        field.setAttribute('aria-label', `第${index + 1}對，${field.placeholder}`);
+      }
+    });
+    // A scrolling text with nothing focusable in it is scrolled from the keyboard once it takes focus.
+    const introduction = byName('Introduction_viewport');
+    if (introduction) {
+      introduction.tabIndex = 0;
+      introduction.setAttribute('role', 'region');
+      const caption = byName('Text_introductionTitle');
+      if (caption) {
+        caption.id = 'label-Text_introductionTitle';
+        introduction.setAttribute('aria-labelledby', caption.id);
+      }
+    }
+  }
+
+  function flush() {
+    if (pendingScreen) {
+      const screen = pendingScreen;
+      pendingScreen = null;
+      const target = screen.dataset.name === 'Object_ready' ? title : byName(headings[screen.dataset.name]);
+      target?.focus({ preventScroll: true });
+    }
+    for (const node of pendingAnnouncements) {
+      if (node.getClientRects().length > 0 && node.textContent) announce(node.textContent);
+    }
+    pendingAnnouncements.clear();
+  }
+
+  function announce(text) {
+    // Emptied first, so the same words said again are read again.
+    status.textContent = '';
+    requestAnimationFrame(() => {
+      status.textContent = text;
+    });
+  }
+
+  function later() {
+    queueMicrotask(flush);
+  }
+
+  return {
+    prepare,
+    // A screen panel came up. The first layout at load leaves focus where the browser put it.
+    screenShown(node) {
+      if (!document.documentElement.classList.contains('ready')) return;
+      pendingScreen = node;
+      later();
+    },
+    // A label or field changed its text, or came up.
+    changed(node, shown) {
+      const name = node.dataset.name;
+      if (name === 'Text_title' && title) title.textContent = node.textContent;
+      if (!announced.has(name)) return;
+      // The heading of the discussion is read when focus reaches it; only its changes are announced.
+      if (shown && name === 'Text_discuss') return;
+      pendingAnnouncements.add(node);
+      later();
+    },
+  };
+})();

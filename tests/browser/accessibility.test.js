@@ -1,0 +1,110 @@
+// Every screen for keyboard and screen-reader players: axe finds nothing, focus follows the screen, fields
+// say what they are, a vote's outcome is announced, and every control is big enough to tap.
+'use strict';
+
+const { test } = require('node:test');
+const assert = require('node:assert/strict');
+const { AxeBuilder } = require('@axe-core/playwright');
+const { useServerAndBrowser, helpers } = require('./chromium.js');
+
+const shared = useServerAndBrowser();
+
+async function violations(page) {
+  const result = await new AxeBuilder({ page }).analyze();
+  return result.violations.map((violation) => `${violation.id} (${violation.impact}): ${violation.nodes.map((node) => node.target.join(' ')).join(', ')}`);
+}
+
+// What has focus: its data-name, or its tag for the page's own nodes.
+function focused(page) {
+  return page.evaluate(() => document.activeElement.dataset.name || document.activeElement.tagName.toLowerCase());
+}
+
+// Controls smaller than 48x48 CSS px among those on screen.
+function smallTargets(page) {
+  return page.evaluate(() =>
+    [...document.querySelectorAll('#game button, #game input, #game select')]
+      .filter((node) => node.getClientRects().length > 0)
+      .map((node) => ({ name: node.dataset.name || node.getAttribute('aria-label'), box: node.getBoundingClientRect() }))
+      .filter(({ box }) => box.width < 48 || box.height < 48)
+      .map(({ name, box }) => `${name} ${Math.round(box.width)}x${Math.round(box.height)}`),
+  );
+}
+
+test('each screen and state: no axe violations, focus on its heading, targets of 48 px', async (t) => {
+  const page = await shared.browser.context.newPage();
+  await helpers.open(page, shared.server.url);
+  const check = async (screen, expectedFocus) => {
+    const found = await violations(page);
+    t.diagnostic(`axe ${screen}: ${found.length} violations${found.length ? `: ${found.join('; ')}` : ''}`);
+    assert.deepEqual(found, [], screen);
+    assert.deepEqual(await smallTargets(page), [], screen);
+    if (expectedFocus) assert.equal(await focused(page), expectedFocus, screen);
+  };
+
+  await check('set-up');
+  await helpers.tap(page, 'Button_introduction');
+  await check('introduction', 'Text_introductionTitle');
+  await helpers.tap(page, 'Button_introductionBack');
+  await check('set-up, returned to', 'h1');
+  await helpers.tap(page, 'Button_option');
+  await check('custom-list menu', 'Text_customTitle');
+  await helpers.tap(page, 'Button_custom1');
+  await check('custom-list editor', 'Text_customingPart');
+  await helpers.tap(page, 'Button_toCustom');
+  await helpers.tap(page, 'Button_toReady');
+
+  await page.fill('[data-name="InputField_people"]', '3');
+  await page.fill('[data-name="InputField_spy"]', '1');
+  await helpers.tap(page, 'Button_start');
+  await check('distribution, word hidden', 'Text_playerNumber');
+  await helpers.tap(page, 'Button_showHide');
+  await check('distribution, word shown');
+  await helpers.distribute(page);
+  await check('discussion', 'Text_discuss');
+  await page.fill('[data-name="InputField_discuss"]', '1');
+  await helpers.tap(page, 'Button_confirm');
+  await helpers.tap(page, 'Button_answer');
+  await check('discussion, verdict and answer shown');
+  await page.close();
+});
+
+test('fields are named for what they hold, row numbers included', async () => {
+  const page = await shared.browser.context.newPage();
+  await helpers.open(page, shared.server.url);
+  for (const [name, label] of [
+    ['InputField_people', '平民人數'],
+    ['InputField_spy', '臥底人數'],
+    ['InputField_whiteboard', '白板人數'],
+  ]) {
+    assert.equal(await page.getByRole('textbox', { name: label, exact: true }).getAttribute('data-name'), name);
+  }
+  assert.equal(await page.getByRole('combobox', { name: '題庫' }).getAttribute('data-name'), 'Dropdown_puzzle');
+  await helpers.tap(page, 'Button_option');
+  await helpers.tap(page, 'Button_custom1');
+  const rows = page.locator('[data-name="Rows"] > *');
+  for (const [row, label] of [
+    [0, '第1對，平民的詞'],
+    [0, '第1對，臥底的詞'],
+    [44, '第45對，臥底的詞'],
+  ]) {
+    assert.equal(await rows.nth(row).getByRole('textbox', { name: label, exact: true }).count(), 1, label);
+  }
+  await page.close();
+});
+
+test('the identity line and the verdict are announced politely', async () => {
+  const page = await shared.browser.context.newPage();
+  await helpers.open(page, shared.server.url);
+  await page.fill('[data-name="InputField_people"]', '3');
+  await page.fill('[data-name="InputField_spy"]', '1');
+  await helpers.tap(page, 'Button_start');
+  await helpers.distribute(page);
+  await page.fill('[data-name="InputField_discuss"]', '1');
+  await helpers.tap(page, 'Button_confirm');
+  const status = page.locator('[role="status"][aria-live="polite"]');
+  const said = await status.textContent();
+  const identity = await helpers.text(page, 'Text_identity');
+  const verdict = await helpers.text(page, 'Text_discuss');
+  assert.ok([identity, verdict].includes(said), `${said} is the identity line or the verdict`);
+  await page.close();
+});

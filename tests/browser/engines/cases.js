@@ -1,0 +1,169 @@
+// The cases every engine must pass: a round tapped to its verdict, the save surviving a reload, a custom
+// list edited, saved and played after a reload, typed markup shown as text, and the offline reload.
+'use strict';
+
+const { test, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const { launchEngine, waitFor } = require('./index.js');
+const { serve } = require('../chromium.js');
+
+const by = (name) => `[data-name="${name}"]`;
+
+const helpers = {
+  async open(page, url) {
+    await page.goto(url);
+    await waitFor(page, () => document.documentElement.classList.contains('ready'));
+  },
+  async frames(page, count = 3) {
+    const start = await page.evaluate(() => window.wordmole.frames);
+    await waitFor(page, (target) => window.wordmole.frames >= target, start + count);
+  },
+  async tap(page, name) {
+    await page.click(by(name));
+    await helpers.frames(page);
+  },
+  shown(page, name) {
+    return page.evaluate((selector) => {
+      const node = document.querySelector(selector);
+      return Boolean(node) && node.getClientRects().length > 0;
+    }, by(name));
+  },
+  text(page, name) {
+    return page.evaluate((selector) => document.querySelector(selector).textContent, by(name));
+  },
+  value(page, selector) {
+    return page.evaluate((target) => document.querySelector(target).value, selector);
+  },
+  async distribute(page) {
+    const seen = [];
+    for (let taps = 0; taps < 100 && !(await helpers.shown(page, 'Object_discuss')); taps += 1) {
+      await helpers.tap(page, 'Button_showHide');
+      if (await helpers.shown(page, 'Text_cipher')) seen.push(await helpers.text(page, 'Text_cipher'));
+    }
+    return seen;
+  },
+  // How many times the page fetched the wasm module since it loaded.
+  wasmFetches(page) {
+    return page.evaluate(
+      () => performance.getEntriesByType('resource').filter((entry) => entry.name.endsWith('/wordmole.wasm')).length,
+    );
+  },
+};
+
+function crossEngineCases(name) {
+  const shared = { server: null, engine: null };
+  before(async () => {
+    shared.server = await serve();
+    shared.engine = await launchEngine(name);
+  });
+  after(async () => {
+    await shared.engine?.close();
+    await shared.server?.stop();
+  });
+
+  test(`${name}: starts`, (t) => {
+    t.diagnostic(`engine: ${shared.engine.name}, ${shared.engine.version}`);
+  });
+
+  test(`${name}: a round tapped through reaches a verdict, with one wasm fetch and nothing logged amiss`, async () => {
+    const page = await shared.engine.newPage();
+    await helpers.open(page, shared.server.url);
+    await page.fill(by('InputField_people'), '3');
+    await page.fill(by('InputField_spy'), '1');
+    await helpers.tap(page, 'Button_start');
+    assert.equal(await helpers.shown(page, 'Object_distribute'), true);
+    assert.equal(await helpers.text(page, 'Text_playerNumber'), '玩家1');
+
+    const seen = await helpers.distribute(page);
+    assert.equal(seen.length, 4, JSON.stringify(seen));
+    assert.equal(new Set(seen).size, 2);
+    assert.equal(await helpers.text(page, 'Text_survival'), '平民：3   臥底：1   白板：0');
+
+    await page.fill(by('InputField_discuss'), '1');
+    await helpers.tap(page, 'Button_confirm');
+    assert.match(await helpers.text(page, 'Text_identity'), /^1號玩家是(平民|臥底)$/);
+    assert.match(await helpers.text(page, 'Text_discuss'), /^(平民|臥底)勝利$/);
+    await helpers.tap(page, 'Button_answer');
+    const answer = await helpers.text(page, 'Text_answer');
+    for (const word of new Set(seen)) assert.ok(answer.includes(word), `${answer} names ${word}`);
+    await helpers.tap(page, 'Button_end');
+    assert.equal(await helpers.shown(page, 'Object_ready'), true);
+
+    assert.equal(await helpers.wasmFetches(page), 1);
+    assert.deepEqual(await page.problems(), []);
+    await page.close();
+  });
+
+  test(`${name}: a custom list edited and saved survives a reload in localStorage and deals its words`, async () => {
+    const page = await shared.engine.newPage();
+    await helpers.open(page, shared.server.url);
+    await helpers.tap(page, 'Button_option');
+    await helpers.tap(page, 'Button_custom2');
+    assert.equal(await helpers.text(page, 'Text_customingPart'), '自訂二');
+    const first = `${by('Row_1')} input:nth-of-type(1)`;
+    const second = `${by('Row_1')} input:nth-of-type(2)`;
+    await page.fill(first, '珍珠奶茶');
+    await page.fill(second, '木瓜牛奶');
+    await helpers.tap(page, 'Button_save');
+    const saved = await page.evaluate(() =>
+      Object.keys(localStorage)
+        .filter((key) => key.endsWith('Data.json'))
+        .map((key) => localStorage.getItem(key)),
+    );
+    assert.equal(saved.length, 1);
+    assert.match(saved[0], /"puzzle_custom_2":\["珍珠奶茶","木瓜牛奶"/);
+
+    await page.reload();
+    await waitFor(page, () => document.documentElement.classList.contains('ready'));
+    await helpers.tap(page, 'Button_option');
+    await helpers.tap(page, 'Button_custom2');
+    assert.equal(await helpers.value(page, first), '珍珠奶茶');
+    assert.equal(await helpers.value(page, second), '木瓜牛奶');
+    await helpers.tap(page, 'Button_toCustom');
+    await helpers.tap(page, 'Button_toReady');
+
+    await page.select(by('Dropdown_puzzle'), '自訂二');
+    await page.fill(by('InputField_people'), '2');
+    await page.fill(by('InputField_spy'), '1');
+    await helpers.tap(page, 'Button_start');
+    const seen = await helpers.distribute(page);
+    assert.deepEqual([...new Set(seen)].sort(), ['木瓜牛奶', '珍珠奶茶'].sort());
+    assert.deepEqual(await page.problems(), []);
+    await page.close();
+  });
+
+  test(`${name}: typed markup is shown as text`, async () => {
+    const civilians = '<img src=x onerror=alert(1)>';
+    const spies = '<b>x</b>';
+    const page = await shared.engine.newPage();
+    await helpers.open(page, shared.server.url);
+    await page.fill(by('InputField_people'), '2');
+    await page.fill(by('InputField_spy'), '1');
+    await page.fill(by('InputField_customPeople'), civilians);
+    await page.fill(by('InputField_customSpy'), spies);
+    await helpers.tap(page, 'Button_start');
+    const seen = await helpers.distribute(page);
+    assert.deepEqual([...new Set(seen)].sort(), [civilians, spies].sort());
+    await helpers.tap(page, 'Button_answer');
+    assert.equal(await helpers.text(page, 'Text_answer'), `平民：${civilians}   臥底：${spies}`);
+    assert.equal(await page.evaluate(() => document.querySelectorAll('#game img, #game b, #game script').length), 0);
+    await page.close();
+  });
+
+  // Last: it stops the server.
+  test(`${name}: with the server gone the page loads again from its offline copy`, async () => {
+    const page = await shared.engine.newPage();
+    await helpers.open(page, shared.server.url);
+    await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+    await shared.server.stop();
+    shared.server = null;
+    await page.reload();
+    await waitFor(page, () => document.documentElement.classList.contains('ready'));
+    assert.equal(await helpers.shown(page, 'Object_ready'), true);
+    await helpers.tap(page, 'Button_introduction');
+    assert.equal(await helpers.shown(page, 'Object_introduction'), true);
+    await page.close();
+  });
+}
+
+module.exports = { crossEngineCases, helpers };
