@@ -400,9 +400,21 @@ TEST(Editor, SaysHowManyPairsWereSavedAndWhichHalfRowsWereNot)
     EXPECT_EQ(t->log(), std::vector<std::string>{"成功存檔"});  // the half rows stay unsaved
     EXPECT_EQ(t->element("Text_saveReport").text(), "已儲存 1 組；第 3、5 列只填了一格，沒有儲存");
     EXPECT_TRUE(t->element("Text_saveReport").visible());
+    const auto marked = [&] {
+        std::vector<int> rows_marked;
+        for (int r = 0; r < rows.child_count(); ++r) {
+            if (rows.child(r).child(2).visible())
+                rows_marked.push_back(r + 1);
+        }
+        return rows_marked;
+    };
+    EXPECT_EQ(marked(), (std::vector<int>{3, 5}));
+    rows.child(2).child(1).set_text("補上");  // row 3 mended: its mark goes
+    t->frames(1);
+    EXPECT_EQ(marked(), (std::vector<int>{5}));
 
     // The menu counts the stored pairs of every list.
-    ASSERT_EQ(tap(*t, "Button_toCustom", 0), TapOutcome::Ran);
+    ASSERT_TRUE(t->press("Button_toCustom"));
     t->settle();
     EXPECT_EQ(t->element("Text_customCount1").text(), "1 組");
     EXPECT_EQ(t->element("Text_customCount2").text(), "0 組");

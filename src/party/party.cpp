@@ -87,6 +87,8 @@ void Party::update()
     }
     refresh();
     follow_reasons();
+    if (m_rows_marked)
+        mark_half_rows(false);
 }
 
 void Party::refresh()
@@ -118,8 +120,16 @@ void Party::entered(const std::string& screen)
     }
     if (screen == "custom_OK")
         count_custom_pairs();
-    if (screen == "customing_OK")
+    if (screen == "customing_OK") {
         show(m_save_report, false);
+        // A new opening starts without marks.
+        Element* container = rows_container();
+        for (int r = 0; container && r < container->child_count(); ++r) {
+            if (container->child(r).child_count() > 2)
+                container->child(r).child(2).set_active(false);
+        }
+        m_rows_marked = false;
+    }
 }
 
 void Party::heard(std::string_view command, Element&, CommandStage stage)
@@ -206,6 +216,8 @@ void Party::heard_after(std::string_view command, bool finished)
             m_asked_to_leave = false;
         }
         show_reason(m_save_report, finished ? party::save_report(rows) : std::string("儲存失敗，請再按一次儲存"), {});
+        if (finished)
+            mark_half_rows(true);
     } else if (command == "goToCustoming") {
         m_saved_rows = editor_rows();
         m_asked_to_leave = false;
@@ -394,20 +406,43 @@ void Party::follow_reasons()
     }
 }
 
+Element* Party::rows_container() const
+{
+    if (!m_ui->Object_customing || m_ui->Object_customing->child_count() < 2
+        || m_ui->Object_customing->child(1).child_count() < 1)
+        return nullptr;
+    return &m_ui->Object_customing->child(1).child(0);
+}
+
 std::vector<std::pair<std::string, std::string>> Party::editor_rows() const
 {
     std::vector<std::pair<std::string, std::string>> rows;
-    if (!m_ui->Object_customing || m_ui->Object_customing->child_count() < 2
-        || m_ui->Object_customing->child(1).child_count() < 1)
-        return rows;
-    const Element& container = m_ui->Object_customing->child(1).child(0);
-    for (int r = 0; r < container.child_count(); ++r) {
-        const Element& row = container.child(r);
+    const Element* container = rows_container();
+    for (int r = 0; container && r < container->child_count(); ++r) {
+        const Element& row = container->child(r);
         if (row.child_count() < 2)
             continue;
         rows.emplace_back(row.child(0).text(), row.child(1).text());
     }
     return rows;
+}
+
+void Party::mark_half_rows(bool after_save)
+{
+    Element* container = rows_container();
+    m_rows_marked = false;
+    for (int r = 0; container && r < container->child_count(); ++r) {
+        Element& row = container->child(r);
+        // The mark is the row's third child, after its two fields.
+        if (row.child_count() < 3)
+            continue;
+        const bool half = row.child(0).text().empty() != row.child(1).text().empty();
+        Element& mark = row.child(2);
+        // After a save every half row is marked; later a mark only goes, once its row is mended.
+        const bool on = half && (after_save || mark.active());
+        mark.set_active(on);
+        m_rows_marked = m_rows_marked || on;
+    }
 }
 
 void Party::count_custom_pairs()
