@@ -456,3 +456,35 @@ TEST(Driver, TapAndClockAnswerWhatTheTapCameTo)
     EXPECT_EQ(state.at("Party").at("votesToTakeBack"), 0);
     EXPECT_EQ(state.at("Party").at("answerArmed"), false);
 }
+
+TEST(Driver, UndoGivesBackTheRoundStateOfTheSameRoundExactly)
+{
+    wordmole::testing::TemporaryDirectory directory;
+    wordmole::Driver driver(std::make_unique<platform::DiskStorage>(directory.path().string()),
+                            platform::RandomSource(11));
+    for (const char* line : {"frames 2", "type InputField_people 3", "type InputField_spy 1",
+                             "type InputField_whiteboard 1", "press Button_start", "frames 2"})
+        driver.handle(line);
+    for (int tap = 0; tap < 11; ++tap)
+        driver.handle("press Button_showHide");
+    driver.handle("frames 2");
+    const auto round = [&] {
+        auto state = nlohmann::json::parse(driver.handle("state"));
+        return std::pair(state.at("Temporality"), driver.handle("get Text_identity") + driver.handle("get Text_survival")
+                                                      + driver.handle("get Text_discuss"));
+    };
+    ASSERT_EQ(round().first.at("int_survival_total"), 5);
+    std::vector<std::pair<nlohmann::json, std::string>> before;
+    for (const char* number : {"4", "2", "5"}) {
+        before.push_back(round());
+        driver.handle(std::string("type InputField_discuss ") + number);
+        driver.handle("press Button_confirm");
+    }
+    while (!before.empty()) {
+        SCOPED_TRACE(before.size());
+        EXPECT_EQ(driver.handle("press Button_undoVote"), R"({"ok":true})");
+        EXPECT_EQ(round(), before.back());
+        before.pop_back();
+    }
+    EXPECT_EQ(driver.handle("press Button_undoVote"), R"({"error":"hidden"})");
+}
