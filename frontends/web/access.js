@@ -20,7 +20,15 @@ window.wordmoleAccess = (function () {
     Dropdown_puzzle: 'Text_puzzle',
   };
   // Labels read out when they change or come up: a vote's outcome is not where focus is.
-  const announced = new Set(['Text_identity', 'Text_discuss']);
+  // A refused tap's reason and the editor's report are read out the same way.
+  const announced = new Set([
+    'Text_identity',
+    'Text_discuss',
+    'Text_startReason',
+    'Text_voteReason',
+    'Text_saveReport',
+    'Text_roundNotice',
+  ]);
 
   let title = null;
   let status = null;
