@@ -6,6 +6,7 @@
 // microseconds and as a multiple of that floor, measured in the same run.
 #include "flow/button.hpp"
 #include "flow/main.hpp"
+#include "flow/screens.hpp"
 #include "flow/text_control.hpp"
 #include "game/game.hpp"
 #include "platform/debug_log.hpp"
@@ -199,12 +200,14 @@ void FrameWithNothingPending(benchmark::State& state)
 void Layout(benchmark::State& state)
 {
     Session session;
-    static const char* const screens[] = {"ready_OK", "distribute_OK", "discuss_OK", "introduction_OK", "custom_OK", "customing_OK"};
+    std::vector<std::string> screens;
+    for (int screen = 0; screen < wordmole::ScreenCount; ++screen)
+        screens.push_back(wordmole::shown_form(static_cast<wordmole::Screen>(screen)));
     wordmole::TextControl& text_control = session.game().text_control();
-    int screen = 0;
+    std::size_t screen = 0;
     measure(state, session, 0, [&] {
         text_control.control = screens[screen];
-        screen = (screen + 1) % 6;
+        screen = (screen + 1) % screens.size();
         text_control.update();
     });
 }

@@ -3,6 +3,7 @@
 // survives a save.
 #include "platform/failure.hpp"
 #include "save/data_codec.hpp"
+#include "save/word_lists.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -71,22 +72,8 @@ std::optional<wordmole::Data> reference_read(const Json& tree)
             ok = value.is_string() || value.is_null();
             if (value.is_string())
                 data.language = value.get<std::string>();
-        } else if (key == "puzzle_default_1") {
-            ok = read_list(value, data.puzzle_default_1);
-        } else if (key == "puzzle_default_2") {
-            ok = read_list(value, data.puzzle_default_2);
-        } else if (key == "puzzle_default_3") {
-            ok = read_list(value, data.puzzle_default_3);
-        } else if (key == "puzzle_default_4") {
-            ok = read_list(value, data.puzzle_default_4);
-        } else if (key == "puzzle_custom_1") {
-            ok = read_list(value, data.puzzle_custom_1);
-        } else if (key == "puzzle_custom_2") {
-            ok = read_list(value, data.puzzle_custom_2);
-        } else if (key == "puzzle_custom_3") {
-            ok = read_list(value, data.puzzle_custom_3);
-        } else if (key == "puzzle_custom_4") {
-            ok = read_list(value, data.puzzle_custom_4);
+        } else if (const wordmole::WordList* list = wordmole::find_word_list(&wordmole::WordList::save_key, key)) {
+            ok = read_list(value, data.*list->member);
         }
         if (!ok)
             return std::nullopt;

@@ -124,11 +124,14 @@ std::string Driver::handle(std::string_view line)
             for (int i = 0; i < count; ++i)
                 m_game->frame();
         } else if (verb == "press") {
-            platform::Element& element = resolve(*m_game, rest);
-            if (element.kind() != platform::ElementKind::Button)
-                throw CommandError{"not a button"};
-            if (!m_game->press(element))
+            switch (m_game->press(resolve(*m_game, rest))) {
+            case platform::FrameLoop::Pressed::Ran:
+                break;
+            case platform::FrameLoop::Pressed::Hidden:
                 return error("hidden");
+            case platform::FrameLoop::Pressed::NotAButton:
+                throw CommandError{"not a button"};
+            }
         } else if (verb == "call") {
             const std::string name(next_word(rest));
             platform::Element* pressed = rest.empty() ? nullptr : &resolve(*m_game, rest);
@@ -136,10 +139,14 @@ std::string Driver::handle(std::string_view line)
                 throw CommandError{"unknown command: " + name};
         } else if (verb == "type" || verb == "choose") {
             platform::Element& element = resolve(*m_game, next_word(rest));
-            const auto wanted = verb == "type" ? platform::ElementKind::InputField : platform::ElementKind::Dropdown;
-            if (element.kind() != wanted)
-                throw CommandError{verb == "type" ? "not an input field" : "not a dropdown"};
-            element.set_text(text_argument(rest));
+            // The element is refused before its text is read.
+            if (verb == "type") {
+                platform::FrameLoop::check_typable(element);
+                m_game->loop().type(element, text_argument(rest));
+            } else {
+                platform::FrameLoop::check_choosable(element);
+                m_game->loop().choose(element, text_argument(rest));
+            }
         } else if (verb == "get") {
             return get(rest);
         } else if (verb == "state") {

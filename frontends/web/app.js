@@ -17,6 +17,8 @@
   let frames = 0;
   // Headings, field names, focus and announcements (access.js); the game runs without it too.
   const access = window.wordmoleAccess;
+  // Frames a screen request takes to become the current screen, as the game says.
+  let promotionSteps = 0;
 
   function channel(value) {
     return Math.round(Math.min(Math.max(value, 0), 1) * 255);
@@ -227,8 +229,8 @@
     if (changes) apply(JSON.parse(changes));
     if (pendingTop.size) scrollPendingViewports();
     frames += 1;
-    // The set-up layout is in place after the second frame.
-    if (frames === 2) {
+    // The set-up layout is in place once the game has promoted its first request.
+    if (frames === promotionSteps) {
       performance.mark('wordmole-first-layout');
       document.documentElement.classList.add('ready');
     }
@@ -247,6 +249,10 @@
   window.wordmole = {
     get frames() {
       return frames;
+    },
+    // Frames a screen request takes to become the current screen.
+    get promotionSteps() {
+      return promotionSteps;
     },
   };
 
@@ -269,6 +275,7 @@
         fail('遊戲無法啟動，請重新整理頁面。');
         return;
       }
+      promotionSteps = module._wordmole_promotion_steps();
       build(JSON.parse(module.UTF8ToString(module._wordmole_describe())));
       requestAnimationFrame(tick);
     })

@@ -1,6 +1,8 @@
 // The functions the page calls. Each one reaches the single WebApp and never lets an exception cross into JavaScript.
 #include "web_app.hpp"
 
+#include "flow/main.hpp"
+
 #include <emscripten.h>
 
 #include <exception>
@@ -77,6 +79,13 @@ EMSCRIPTEN_KEEPALIVE void wordmole_set_text(int id, const char* text)
     } catch (const std::exception& error) {
         report(error);
     }
+}
+
+// Frames a screen request takes to become the current screen (the set-up
+// screen's layout is in place after that many frames).
+EMSCRIPTEN_KEEPALIVE int wordmole_promotion_steps()
+{
+    return wordmole::Main::promotion_steps;
 }
 
 }

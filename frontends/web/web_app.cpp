@@ -24,19 +24,6 @@ EM_JS(void, console_line, (const char* line, int size, int is_error), {
         console.log(text);
 });
 
-const char* kind_name(platform::ElementKind kind)
-{
-    switch (kind) {
-    case platform::ElementKind::Object: return "object";
-    case platform::ElementKind::Panel: return "panel";
-    case platform::ElementKind::Text: return "text";
-    case platform::ElementKind::InputField: return "input";
-    case platform::ElementKind::Button: return "button";
-    case platform::ElementKind::Dropdown: return "dropdown";
-    }
-    return "object";
-}
-
 Json color_json(platform::Color color)
 {
     return Json::array({color.r, color.g, color.b, color.a});
@@ -92,7 +79,7 @@ const std::string& WebApp::describe()
             {"id", element->id()},
             {"parent", element->parent() ? element->parent()->id() : -1},
             {"name", element->name()},
-            {"kind", kind_name(element->kind())},
+            {"kind", platform::kind_name(element->kind())},
             {"style", element->style()},
             {"on", element->active()},
         };
@@ -144,18 +131,12 @@ const std::string& WebApp::frame()
 
 bool WebApp::press(int id)
 {
-    platform::Element& pressed = element(id);
-    if (pressed.kind() != platform::ElementKind::Button)
-        return false;
-    return m_game.press(pressed);
+    return m_game.press(element(id)) == platform::FrameLoop::Pressed::Ran;
 }
 
 void WebApp::set_text(int id, std::string text)
 {
-    platform::Element& field = element(id);
-    if (field.kind() != platform::ElementKind::InputField && field.kind() != platform::ElementKind::Dropdown)
-        throw platform::Failure("element " + std::to_string(id) + " takes no typed text");
-    field.set_text(std::move(text));
+    m_game.loop().enter(element(id), std::move(text));
 }
 
 platform::Element& WebApp::element(int id)

@@ -5,55 +5,52 @@
 #include "flow/text_control.hpp"
 #include "round/temporality.hpp"
 #include "save/data.hpp"
+#include "save/word_lists.hpp"
 
 #include <string>
 #include <vector>
 
 namespace wordmole {
 
+namespace {
+
+// How far each opening of the editor moves its rows.
+constexpr platform::Vec3 rows_move{0, -4500, 0};
+
+}
+
 void Button::goToCustoming(platform::Element& buttonPart)
 {
-    main().control = "customing";
+    main().request(Customing);
     const Data data = main().ReadData();
     platform::Element& rows = text_control().Object_customing->child(1).child(0);
 
-    struct List {
-        const char* button;
-        const char* key;
-        const char* caption;
-        const std::vector<std::string>& entries;
-    };
-    const List lists[] = {
-        {"Button_custom1", "custom1", "自訂一", data.puzzle_custom_1},
-        {"Button_custom2", "custom2", "自訂二", data.puzzle_custom_2},
-        {"Button_custom3", "custom3", "自訂三", data.puzzle_custom_3},
-        {"Button_custom4", "custom4", "自訂四", data.puzzle_custom_4},
-    };
-    for (const List& list : lists) {
-        if (buttonPart.name() != list.button)
+    for (const WordList& list : word_lists) {
+        if (!list.custom() || buttonPart.name() != "Button_" + std::string(list.key))
             continue;
-        round().customPart = list.key;
-        text_control().Text_customingPart->set_text(list.caption);
-        for (int r = 0; r < rows.child_count(); ++r) {
-            rows.child(r).child(0).set_text(list.entries.at(2 * r));
-            rows.child(r).child(1).set_text(list.entries.at(2 * r + 1));
+        round().customPart = std::string(list.key);
+        text_control().Text_customingPart->set_text(std::string(list.caption));
+        const std::vector<std::string>& entries = data.*list.member;
+        for (int row = 0; row < rows.child_count(); ++row) {
+            rows.child(row).child(0).set_text(entries.at(2 * row));
+            rows.child(row).child(1).set_text(entries.at(2 * row + 1));
         }
         break;
     }
 
     // Relative, and whatever button was pressed: every opening moves the rows again.
-    rows.set_position(rows.position() + platform::Vec3{0, -4500, 0});
+    rows.set_position(rows.position() + rows_move);
 }
 
 void Button::getCustom()
 {
     platform::Element& rows = text_control().Object_customing->child(1).child(0);
     const int label = rows.child(0).child(0).child_count() - 1;
-    for (int r = 0, order = 0; r < rows.child_count(); ++r, order += 2) {
-        const std::string people = rows.child(r).child(0).child(label).text();
+    for (int row = 0, order = 0; row < rows.child_count(); ++row, order += 2) {
+        const std::string people = rows.child(row).child(0).child(label).text();
         if (people.empty())
             continue;
-        const std::string spy = rows.child(r).child(1).child(label).text();
+        const std::string spy = rows.child(row).child(1).child(label).text();
         if (spy.empty())
             continue;
         // One full save per row. With no list opened yet the key matches no

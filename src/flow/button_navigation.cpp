@@ -8,6 +8,13 @@
 
 namespace wordmole {
 
+namespace {
+
+// How far each opening of the introduction moves its text.
+constexpr platform::Vec3 introduction_move{0, -2200, 0};
+
+}
+
 Main& Button::main() const { return CenterControl->get_component<Main>(); }
 TextControl& Button::text_control() const { return CenterControl->get_component<TextControl>(); }
 Temporality& Button::round() const { return CenterControl->get_component<Temporality>(); }
@@ -20,19 +27,19 @@ void Button::start()
 
 void Button::goToReady()
 {
-    main().control = "ready";
+    main().request(Ready);
 }
 
 void Button::goToCustom()
 {
-    main().control = "custom";
+    main().request(Custom);
 }
 
 void Button::goToIntroduction()
 {
-    main().control = "introduction";
+    main().request(Introduction);
     platform::Element& content = text_control().Object_introduction->child(1).child(0);
-    content.set_position(content.position() + platform::Vec3{0, -2200, 0});
+    content.set_position(content.position() + introduction_move);
 }
 
 }

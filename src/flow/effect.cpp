@@ -9,6 +9,15 @@ namespace wordmole {
 
 namespace {
 
+// The blink's cycle in frames: fade out until the first mark, fade in between
+// the first and the second, then hold until the end, where the colour is reset.
+constexpr int fade_out_until = 60;
+constexpr int fade_in_until = 120;
+constexpr int cycle_end = 180;
+
+// Alpha lost, then regained, per frame of the fades.
+constexpr platform::Color alpha_step{0, 0, 0, 0.025f};
+
 // One frame of the cycle on `label`. The counter advances before the label is
 // touched, so a missing label still costs the shared counter its frame.
 void pulse(int& int_time, const platform::Ref& label, platform::Color delta, platform::Color end)
@@ -16,11 +25,11 @@ void pulse(int& int_time, const platform::Ref& label, platform::Color delta, pla
     int_time += 1;
     const int t = int_time;
     // Alpha is left unclamped: it dips below 0 and the fade in cancels the fade out.
-    if (t < 60)
+    if (t < fade_out_until)
         label->set_color(label->color() - delta);
-    if (60 < t && t < 120)
+    if (fade_out_until < t && t < fade_in_until)
         label->set_color(label->color() + delta);
-    if (t == 180) {
+    if (t == cycle_end) {
         label->set_color(end);
         int_time = 0;
     }
@@ -32,7 +41,7 @@ void Effect::start()
 {
     CenterControl = scene().find("CenterControl");
     control = CenterControl->get_component<Main>().control;
-    color_transparent_delta = {0, 0, 0, 0.025f};
+    color_transparent_delta = alpha_step;
     color_original = {1, 1, 1, 1};
     TextControl& ui = CenterControl->get_component<TextControl>();
     int_lastChild = ui.Button_start->child_count();
@@ -45,11 +54,11 @@ void Effect::start()
 void Effect::update()
 {
     // Three independent tests; only the introduction, menu and editor screens leave the counter alone.
-    if (control == "ready_OK")
+    if (is_shown(control, Ready))
         pulse(int_time, Text_Button_start, color_transparent_delta, color_original_button);
-    if (control == "distribute_OK")
+    if (is_shown(control, Distribute))
         pulse(int_time, CenterControl->get_component<TextControl>().Text_remind, color_transparent_delta, color_original);
-    if (control == "discuss_OK")
+    if (is_shown(control, Discuss))
         pulse(int_time, Text_Button_confirm, color_transparent_delta, color_original_button);
 }
 

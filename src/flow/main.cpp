@@ -6,29 +6,26 @@
 #include "flow/text_control.hpp"
 #include "platform/element.hpp"
 
-#include <array>
+#include <optional>
 
 namespace wordmole {
 
 void Main::awake()
 {
-    control = "ready";
+    request(Ready);
 }
 
 void Main::update()
 {
-    static const std::array<const char*, 6> requests = {"ready", "distribute", "discuss", "introduction", "custom", "customing"};
-    for (const char* request : requests) {
-        if (control != request)
-            continue;
-        // One counter for every word: a request that replaces a pending one
-        // inherits its count and is promoted at the next step.
-        delate += 1;
-        if (delate >= 2) {
-            delate = 0;
-            convert(std::string(request) + "_OK");
-        }
+    const std::optional<Screen> requested = screen_of(control, "");
+    if (!requested)
         return;
+    // One counter for every word: a request that replaces a pending one
+    // inherits its count and is promoted at the next step.
+    delate += 1;
+    if (delate >= promotion_steps) {
+        delate = 0;
+        convert(shown_form(*requested));
     }
 }
 

@@ -1,6 +1,7 @@
 // The state word and its promotion, and the save file's operations.
 #pragma once
 
+#include "flow/screens.hpp"
 #include "platform/component.hpp"
 #include "save/data.hpp"
 
@@ -12,8 +13,14 @@ class Main final : public platform::Component {
 public:
     std::string control = " ";  // state word, master copy: a plain word (request) or an OK form (current screen)
 
+    // Frames a plain word waits before it is promoted to the current screen.
+    static constexpr int promotion_steps = 2;
+
     void awake() override;
     void update() override;  // the promotion
+
+    // Asks for `screen`: the plain word, promoted after promotion_steps frames.
+    void request(Screen screen) { control = screen_word(screen); }
 
     // The save record as Data.json holds it now; throws Failure when the file
     // is missing or unreadable.

@@ -1,10 +1,12 @@
-// The handles of the 38 scene elements the screens are made of, and the screen layouts.
+// The handles of the scene elements the screens are made of, and the screen layouts.
 #pragma once
 
+#include "flow/screens.hpp"
 #include "platform/component.hpp"
 #include "platform/element.hpp"
 
 #include <array>
+#include <span>
 #include <string>
 
 namespace wordmole {
@@ -55,9 +57,11 @@ public:
     struct Handle {
         const char* name;  // the scene object name, which is also the field's name
         platform::Ref TextControl::*field;
+        platform::ElementKind kind;        // what the scene's element must be
+        std::array<bool, ScreenCount> on;  // whether each screen's layout switches it on
     };
-    // The 38 handles in declared order.
-    static const std::array<Handle, 38>& handles();
+    // Every handle in declared order: the one table of the screens' elements.
+    static std::span<const Handle> handles();
 
     void start() override;   // look-up of "CenterControl"
     void update() override;  // the layout step

@@ -28,9 +28,9 @@ Game::Game(platform::DebugLog& log, platform::Storage& storage, platform::Random
     m_center->add_component<Initialization>();
 
     // The scene assigns each handle the element of the same name; an element
-    // the scene lacks leaves its handle empty.
+    // the scene lacks leaves its handle empty, one of another kind stops here.
     for (const auto& handle : TextControl::handles())
-        text_control.*handle.field = m_scene.find(handle.name);
+        text_control.*handle.field = m_scene.find(handle.name, handle.kind);
 
     Button& b = button();
     const std::pair<const char*, void (Button::*)()> commands[] = {

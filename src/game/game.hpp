@@ -32,8 +32,8 @@ public:
     // runs every before-first-frame step.
     void start() { m_loop.start(); }
     void frame() { m_loop.frame(); }
-    // A tap on a button; false when it is not on screen and nothing ran.
-    bool press(platform::Element& element) { return m_loop.press(element); }
+    // A tap on an element; only a button on screen runs its command.
+    platform::FrameLoop::Pressed press(platform::Element& element) { return m_loop.press(element); }
     // Runs Button's public command `name` as a press would, with `pressed` as
     // the pressed element; false for a name that is not a command.
     bool call(std::string_view name, platform::Element* pressed = nullptr);

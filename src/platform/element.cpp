@@ -7,6 +7,19 @@
 
 namespace platform {
 
+std::string_view kind_name(ElementKind kind)
+{
+    switch (kind) {
+    case ElementKind::Object: return "object";
+    case ElementKind::Panel: return "panel";
+    case ElementKind::Text: return "text";
+    case ElementKind::InputField: return "input";
+    case ElementKind::Button: return "button";
+    case ElementKind::Dropdown: return "dropdown";
+    }
+    return "object";
+}
+
 Element::Element(Scene& scene, std::string name, ElementKind kind)
     : m_scene(scene)
     , m_name(std::move(name))

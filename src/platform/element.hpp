@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -14,6 +15,12 @@ class Component;
 class Scene;
 
 enum class ElementKind { Object, Panel, Text, InputField, Button, Dropdown };
+
+// Every kind, and the name the scene file gives it ("object", "panel", "text",
+// "input", "button", "dropdown").
+inline constexpr ElementKind element_kinds[] = {ElementKind::Object, ElementKind::Panel, ElementKind::Text,
+                                                ElementKind::InputField, ElementKind::Button, ElementKind::Dropdown};
+std::string_view kind_name(ElementKind kind);
 
 // What a front end must redraw for an element since it last looked.
 enum Change : unsigned {
@@ -127,7 +134,6 @@ public:
         return *m_element;
     }
     explicit operator bool() const { return m_element != nullptr; }
-    Element* pointer() const { return m_element; }
 
 private:
     Element* m_element = nullptr;

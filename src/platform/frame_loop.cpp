@@ -44,15 +44,48 @@ void FrameLoop::start()
 void FrameLoop::frame()
 {
     each_component([](Component& component) { component.update(); });
-    ++m_frames;
 }
 
-bool FrameLoop::press(Element& element)
+FrameLoop::Pressed FrameLoop::press(Element& element)
 {
+    if (element.kind() != ElementKind::Button)
+        return Pressed::NotAButton;
     if (!element.visible())
-        return false;
+        return Pressed::Hidden;
     run_command(element.command(), element);
-    return true;
+    return Pressed::Ran;
+}
+
+void FrameLoop::check_typable(const Element& field)
+{
+    if (field.kind() != ElementKind::InputField)
+        throw Failure("not an input field");
+}
+
+void FrameLoop::check_choosable(const Element& dropdown)
+{
+    if (dropdown.kind() != ElementKind::Dropdown)
+        throw Failure("not a dropdown");
+}
+
+void FrameLoop::type(Element& field, std::string text)
+{
+    check_typable(field);
+    field.set_text(std::move(text));
+}
+
+void FrameLoop::choose(Element& dropdown, std::string caption)
+{
+    check_choosable(dropdown);
+    dropdown.set_text(std::move(caption));
+}
+
+void FrameLoop::enter(Element& element, std::string text)
+{
+    if (element.kind() == ElementKind::Dropdown)
+        choose(element, std::move(text));
+    else
+        type(element, std::move(text));
 }
 
 void FrameLoop::run_command(std::string_view name, Element& pressed)

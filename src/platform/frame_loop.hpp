@@ -26,11 +26,24 @@ public:
     void start();
     // One frame: every component's per-frame step, in the same order.
     void frame();
-    int frames_run() const { return m_frames; }
 
+    // What a player can do to an element: only buttons are pressed, only input
+    // fields typed into and only dropdowns chosen in.
+    enum class Pressed { Ran, Hidden, NotAButton };
     // A player's tap: runs the command bound to the button's command name, only
-    // when the element is visible. Returns whether a command ran.
-    bool press(Element& element);
+    // when it is a button and visible.
+    Pressed press(Element& element);
+    // A player's typing: the input field's new text; throws Failure for any other kind.
+    void type(Element& field, std::string text);
+    // A player's choice: the dropdown's new caption; throws Failure for any other kind.
+    void choose(Element& dropdown, std::string caption);
+    // The checks of type() and choose() alone, for a caller that must refuse
+    // the element before it reads the text.
+    static void check_typable(const Element& field);
+    static void check_choosable(const Element& dropdown);
+    // Typing into an input field or choosing in a dropdown, whichever `element`
+    // is; throws Failure for any other kind.
+    void enter(Element& element, std::string text);
     // Runs the named command with `pressed` as the pressed element; an unknown
     // name is logged as a failure.
     void run_command(std::string_view name, Element& pressed);
@@ -45,7 +58,6 @@ private:
 
     Scene& m_scene;
     std::map<std::string, Command, std::less<>> m_commands;
-    int m_frames = 0;
 };
 
 }

@@ -18,12 +18,10 @@ using Json = nlohmann::json;
 
 ElementKind kind_from(const std::string& kind)
 {
-    if (kind == "object") return ElementKind::Object;
-    if (kind == "panel") return ElementKind::Panel;
-    if (kind == "text") return ElementKind::Text;
-    if (kind == "input") return ElementKind::InputField;
-    if (kind == "button") return ElementKind::Button;
-    if (kind == "dropdown") return ElementKind::Dropdown;
+    for (const ElementKind known : element_kinds) {
+        if (kind == kind_name(known))
+            return known;
+    }
     throw Failure("unknown element kind \"" + kind + "\"");
 }
 
@@ -88,6 +86,15 @@ Element* Scene::find(std::string_view name) const
             return element;
     }
     return nullptr;
+}
+
+Element* Scene::find(std::string_view name, ElementKind kind) const
+{
+    Element* element = find(name);
+    if (element && element->kind() != kind)
+        throw Failure("\"" + std::string(name) + "\" is a " + std::string(kind_name(element->kind())) + " in the scene, not a "
+                      + std::string(kind_name(kind)));
+    return element;
 }
 
 void Scene::mark(Element& element, Change change)

@@ -22,9 +22,11 @@ public:
 
     // The first element in pre-order with this object name, or nullptr.
     Element* find(std::string_view name) const;
+    // The same, and it must be of `kind`: throws Failure, naming the element,
+    // when it is of another kind.
+    Element* find(std::string_view name, ElementKind kind) const;
     // Every element in pre-order; an element's id is its index here.
     const std::vector<Element*>& elements() const { return m_elements; }
-    const std::vector<std::unique_ptr<Element>>& roots() const { return m_roots; }
 
     Services& services() { return m_services; }
 

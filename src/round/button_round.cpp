@@ -9,8 +9,10 @@
 #include "platform/random.hpp"
 #include "round/temporality.hpp"
 #include "save/data.hpp"
+#include "save/word_lists.hpp"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,24 +24,14 @@ namespace {
 // three 32-bit counts could overflow or ask for an array of billions.
 constexpr std::int64_t max_players = 99;
 
-// The dropdown's captions, the list each names and the key a built-in pair is
-// consumed by (none for a custom list).
-struct ListChoice {
-    const char* caption;
-    std::vector<std::string> Data::*list;
-    const char* key;
-};
+// The colour of each role's texts, by role code.
+constexpr const char* role_colours[] = {"#5EBCF0FF", "#FF6F6FFF", "#F8FF81FF"};
 
-const ListChoice list_choices[] = {
-    {"謎組一", &Data::puzzle_default_1, "default_1"},
-    {"謎組二", &Data::puzzle_default_2, "default_2"},
-    {"謎組三", &Data::puzzle_default_3, "default_3"},
-    {"謎組四", &Data::puzzle_default_4, "default_4"},
-    {"自訂一", &Data::puzzle_custom_1, ""},
-    {"自訂二", &Data::puzzle_custom_2, ""},
-    {"自訂三", &Data::puzzle_custom_3, ""},
-    {"自訂四", &Data::puzzle_custom_4, ""},
-};
+// `text` in the colour of `role`, as colour markup for a text label.
+std::string coloured(int role, const std::string& text)
+{
+    return std::string("<color=") + role_colours[role] + ">" + text + "</color>";
+}
 
 // The survivor line, the same layout at set-up and after every elimination.
 std::string survival_line(int people, int spy, int whiteboard)
@@ -48,151 +40,157 @@ std::string survival_line(int people, int spy, int whiteboard)
         + std::to_string(whiteboard);
 }
 
-}
+struct Counts {
+    int people = 0;
+    int spy = 0;
+    int whiteboard = 0;
 
-void Button::Startgame()
+    int total() const { return people + spy + whiteboard; }
+};
+
+// The three typed counts, or nothing when a round cannot start with them. The
+// blanks count may be left out (it becomes "0", in the field too); a count that
+// is not a 32-bit integer throws.
+std::optional<Counts> check_counts(TextControl& ui, platform::DebugLog& log)
 {
-    auto& ui = text_control();
-
-    // 1. The five typed texts.
     const std::string people_text = ui.InputField_people->text();
     const std::string spy_text = ui.InputField_spy->text();
     std::string whiteboard_text = ui.InputField_whiteboard->text();
-    const std::string custom_people = ui.InputField_customPeople->text();
-    const std::string custom_spy = ui.InputField_customSpy->text();
-
-    // 2.
     if (people_text.empty() || spy_text.empty())
-        return;
-
-    // 3. The blanks count may be left out.
+        return std::nullopt;
     if (whiteboard_text.empty()) {
         ui.InputField_whiteboard->set_text("0");
         whiteboard_text = "0";
     }
 
-    // 4. Throws on anything but a 32-bit integer.
-    const int C = platform::parse_int32(people_text);
-    const int S = platform::parse_int32(spy_text);
-    const int B = platform::parse_int32(whiteboard_text);
-
-    // 5. The bound comes last, once every count is known to be small and
+    const Counts counts{platform::parse_int32(people_text), platform::parse_int32(spy_text),
+                        platform::parse_int32(whiteboard_text)};
+    // The bound comes last, once every count is known to be small and
     // positive enough for a 64-bit sum.
-    if (B < 0 || S < 1 || C < 2 || C <= S || S < B
-        || static_cast<std::int64_t>(C) + S + B > max_players) {
-        log().write("人數不合格");
-        return;
+    if (counts.whiteboard < 0 || counts.spy < 1 || counts.people < 2 || counts.people <= counts.spy
+        || counts.spy < counts.whiteboard
+        || static_cast<std::int64_t>(counts.people) + counts.spy + counts.whiteboard > max_players) {
+        log.write("人數不合格");
+        return std::nullopt;
     }
+    return counts;
+}
 
-    // 6.
-    const int N = C + S + B;
-    std::vector<int> deal(N, role_civilian);
-
-    // 7. One generator per press; spies first, then blanks, each drawn until it
-    // lands on a slot still civilian.
-    platform::Random generator = random().make_generator();
-    for (int set = 0; set < S;) {
-        int& slot = deal.at(generator.range(0, N));
+// A role code per player: spies first, then blanks, each drawn until it lands
+// on a slot still civilian.
+std::vector<int> deal(const Counts& counts, platform::Random& generator)
+{
+    const int total = counts.total();
+    std::vector<int> order(total, role_civilian);
+    for (int set = 0; set < counts.spy;) {
+        int& slot = order.at(generator.range(0, total));
         if (slot == role_civilian) {
             slot = role_spy;
             ++set;
         }
     }
-    for (int set = 0; set < B;) {
-        int& slot = deal.at(generator.range(0, N));
+    for (int set = 0; set < counts.whiteboard;) {
+        int& slot = order.at(generator.range(0, total));
         if (slot == role_civilian) {
             slot = role_blank;
             ++set;
         }
     }
+    return order;
+}
 
-    // 8. The word pair.
-    std::string people_word;
-    std::string spy_word;
-    if (!custom_people.empty() && !custom_spy.empty()) {
-        // 8.1 Typed in directly: no file, no draw; the fields stay for the next round.
-        people_word = custom_people;
-        spy_word = custom_spy;
-    } else {
-        // 8.2
-        const Data data = main().ReadData();
-        const std::string caption = ui.Dropdown_puzzle->text();
-        std::vector<std::string> list;
-        std::string key;
-        for (const ListChoice& choice : list_choices) {
-            if (caption != choice.caption)
-                continue;
-            key = choice.key;
-            // A custom list gives only its stored words; a round never changes it.
-            if (key.empty()) {
-                for (const std::string& entry : data.*choice.list) {
-                    if (!entry.empty())
-                        list.push_back(entry);
-                }
-            } else {
-                list = data.*choice.list;
-            }
-            break;
+struct WordPair {
+    std::string people;
+    std::string spy;
+};
+
+// The round's words: the two typed in, else a pair drawn from the list the
+// dropdown names (list 1 for any other caption, or a custom list that holds no
+// pair yet). A built-in pair is consumed from the save file and dealt either
+// way round; a custom pair is dealt as written and stays.
+WordPair pick_pair(Main& main, TextControl& ui, platform::Random& generator)
+{
+    const std::string custom_people = ui.InputField_customPeople->text();
+    const std::string custom_spy = ui.InputField_customSpy->text();
+    // Typed in directly: no file, no draw; the fields stay for the next round.
+    if (!custom_people.empty() && !custom_spy.empty())
+        return {custom_people, custom_spy};
+
+    const Data data = main.ReadData();
+    const std::string caption = ui.Dropdown_puzzle->text();
+    const WordList* from = find_word_list(&WordList::caption, caption);
+    std::vector<std::string> list;
+    if (from && from->custom()) {
+        // A custom list gives only its stored words; a round never changes it.
+        for (const std::string& entry : data.*from->member) {
+            if (!entry.empty())
+                list.push_back(entry);
         }
-
-        // 8.3 Also catches a custom list that holds no pair yet.
-        if (list.empty()) {
-            list = data.puzzle_default_1;
-            key = "default_1";
-        }
-        if (list.empty())
-            throw platform::Failure("no word pair to play: built-in list 1 is empty");
-
-        // 8.4 Round down to the start of a pair.
-        int r = generator.range(0, static_cast<int>(list.size()));
-        if (r % 2 == 1)
-            r = r - 1;
-        // An odd list's last entry has no partner: stop before the file or the round changes.
-        if (static_cast<std::size_t>(r) + 1 >= list.size())
-            throw platform::Failure("entry " + std::to_string(r) + " of the word list has no partner");
-        const std::string first = list.at(r);
-        const std::string second = list.at(r + 1);
-
-        // 8.5 The second word has moved up to r once the first is gone.
-        if (!key.empty()) {
-            main().SaveData(key, r);
-            main().SaveData(key, r);
-        }
-
-        // 8.6 Built-in pairs are dealt either way round; custom pairs as written.
-        if (!key.empty()) {
-            const int h = generator.range(0, 2);
-            people_word = h == 1 ? first : second;
-            spy_word = h == 1 ? second : first;
-        } else {
-            people_word = first;
-            spy_word = second;
-        }
+    } else if (from) {
+        list = data.*from->member;
     }
+    if (list.empty()) {
+        from = &word_lists.front();
+        list = data.*from->member;
+    }
+    if (list.empty())
+        throw platform::Failure("no word pair to play: built-in list 1 is empty");
 
-    // 9.
-    auto& state = round();
-    state.order = std::move(deal);
-    state.cipher_people = people_word;
-    state.cipher_spy = spy_word;
-    state.int_people = C;
-    state.int_spy = S;
-    state.int_whiteboard = B;
-    state.int_total = N;
-    state.int_survival_people = C;
-    state.int_survival_spy = S;
-    state.int_survival_whiteboard = B;
-    state.int_survival_total = N;
+    // Round down to the start of a pair.
+    int first_index = generator.range(0, static_cast<int>(list.size()));
+    if (first_index % 2 == 1)
+        first_index = first_index - 1;
+    // An odd list's last entry has no partner: stop before the file or the round changes.
+    if (static_cast<std::size_t>(first_index) + 1 >= list.size())
+        throw platform::Failure("entry " + std::to_string(first_index) + " of the word list has no partner");
+    const std::string first = list.at(first_index);
+    const std::string second = list.at(first_index + 1);
+    if (from->custom())
+        return {first, second};
 
-    // 10. Shown only when a player asks for the answer.
-    ui.Text_answer->set_text("平民：<color=#5EBCF0FF>" + people_word + "</color>   臥底：<color=#FF6F6FFF>" + spy_word
-        + "</color>");
+    // The second word has moved up to first_index once the first is gone.
+    const std::string key(from->key);
+    main.SaveData(key, first_index);
+    main.SaveData(key, first_index);
+    const bool first_to_people = generator.range(0, 2) == 1;
+    return first_to_people ? WordPair{first, second} : WordPair{second, first};
+}
 
-    // 11.
-    ui.Text_survival->set_text(survival_line(C, S, B));
+// The round state and the texts of a new round.
+void fill_round(Temporality& state, TextControl& ui, const Counts& counts, std::vector<int> order, const WordPair& pair)
+{
+    state.order = std::move(order);
+    state.cipher_people = pair.people;
+    state.cipher_spy = pair.spy;
+    state.int_people = counts.people;
+    state.int_spy = counts.spy;
+    state.int_whiteboard = counts.whiteboard;
+    state.int_total = counts.total();
+    state.int_survival_people = counts.people;
+    state.int_survival_spy = counts.spy;
+    state.int_survival_whiteboard = counts.whiteboard;
+    state.int_survival_total = counts.total();
 
-    // 12.
-    main().control = "distribute";
+    // Shown only when a player asks for the answer.
+    ui.Text_answer->set_text("平民：" + coloured(role_civilian, pair.people) + "   臥底："
+                             + coloured(role_spy, pair.spy));
+    ui.Text_survival->set_text(survival_line(counts.people, counts.spy, counts.whiteboard));
+}
+
+}
+
+void Button::Startgame()
+{
+    auto& ui = text_control();
+    const std::optional<Counts> counts = check_counts(ui, log());
+    if (!counts)
+        return;
+    // One generator per press: the deal draws first, then the pair.
+    platform::Random generator = random().make_generator();
+    std::vector<int> order = deal(*counts, generator);
+    const WordPair pair = pick_pair(main(), ui, generator);
+    fill_round(round(), ui, *counts, std::move(order), pair);
+    main().request(Distribute);
 }
 
 void Button::showHide()
@@ -229,7 +227,7 @@ void Button::showHide()
 
     // 4. After the last player's hide the label keeps naming him.
     if (step % 4 == 3 && (step + 1) / 4 == N + 1)
-        main().control = "discuss";
+        main().request(Discuss);
     else
         ui.Text_playerNumber->set_text("玩家" + std::to_string((step + 1) / 4));
 }
@@ -268,13 +266,13 @@ void Button::confirm()
 
     // 7.
     if (code == role_civilian) {
-        ui.Text_identity->set_text("<color=#5EBCF0FF>" + std::to_string(n) + "號玩家是平民</color>");
+        ui.Text_identity->set_text(coloured(role_civilian, std::to_string(n) + "號玩家是平民"));
         state.int_survival_people = state.int_survival_people - 1;
     } else if (code == role_spy) {
-        ui.Text_identity->set_text("<color=#FF6F6FFF>" + std::to_string(n) + "號玩家是臥底</color>");
+        ui.Text_identity->set_text(coloured(role_spy, std::to_string(n) + "號玩家是臥底"));
         state.int_survival_spy = state.int_survival_spy - 1;
     } else if (code == role_blank) {
-        ui.Text_identity->set_text("<color=#F8FF81FF>" + std::to_string(n) + "號玩家是白板</color>");
+        ui.Text_identity->set_text(coloured(role_blank, std::to_string(n) + "號玩家是白板"));
         state.int_survival_whiteboard = state.int_survival_whiteboard - 1;
     }
 
@@ -299,17 +297,17 @@ void Button::confirm()
     // verdict on the heading, and the earliest test wins a tie.
     if (state.int_survival_spy + state.int_survival_whiteboard == 0) {
         if (!state.stopGame)
-            ui.Text_discuss->set_text("<color=#5EBCF0FF>平民勝利</color>");
+            ui.Text_discuss->set_text(coloured(role_civilian, "平民勝利"));
         state.stopGame = true;
     }
     if (state.int_survival_spy >= state.int_survival_people - 1) {
         if (!state.stopGame)
-            ui.Text_discuss->set_text("<color=#FF6F6FFF>臥底勝利</color>");
+            ui.Text_discuss->set_text(coloured(role_spy, "臥底勝利"));
         state.stopGame = true;
     }
     if (state.int_survival_whiteboard != 0 && state.int_survival_spy != state.int_spy) {
         if (!state.stopGame)
-            ui.Text_discuss->set_text("<color=#F8FF81FF>白板勝利</color>");
+            ui.Text_discuss->set_text(coloured(role_blank, "白板勝利"));
         state.stopGame = true;
     }
 }
@@ -325,7 +323,7 @@ void Button::end()
     auto& ui = text_control();
 
     // 1.
-    main().control = "ready";
+    main().request(Ready);
 
     // 2. The rest state before player 1, so later rounds have no first-round quirk.
     step = 3;

@@ -7,9 +7,13 @@
 
 namespace wordmole {
 
-// Fields in the order of the keys in Data.json.
+// The format version this build writes.
+inline constexpr int newest_version = 18;
+
+// Fields in the order of the keys in Data.json; the lists' keys and order are
+// those of word_lists (save/word_lists.hpp).
 struct Data {
-    int version = 0;                       // format version; this build writes 18
+    int version = 0;                       // format version; this build writes newest_version
     std::optional<std::string> language;   // title setting, "Chinese" or "English"; unset in a new record
     std::vector<std::string> puzzle_default_1;  // built-in list 1 minus the pairs consumed so far
     std::vector<std::string> puzzle_default_2;

@@ -7,6 +7,7 @@
 #include "save/data_codec.hpp"
 
 #include "platform/failure.hpp"
+#include "save/word_lists.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -18,20 +19,6 @@
 namespace wordmole {
 
 namespace {
-
-using List = std::vector<std::string> Data::*;
-
-// The eight lists in declared order, with their keys.
-constexpr std::array<std::pair<const char*, List>, 8> lists = {{
-    {"puzzle_default_1", &Data::puzzle_default_1},
-    {"puzzle_default_2", &Data::puzzle_default_2},
-    {"puzzle_default_3", &Data::puzzle_default_3},
-    {"puzzle_default_4", &Data::puzzle_default_4},
-    {"puzzle_custom_1", &Data::puzzle_custom_1},
-    {"puzzle_custom_2", &Data::puzzle_custom_2},
-    {"puzzle_custom_3", &Data::puzzle_custom_3},
-    {"puzzle_custom_4", &Data::puzzle_custom_4},
-}};
 
 // The length of the well-formed UTF-8 sequence that starts at `p` (a byte of
 // 0x80 or more), or 0 when it is not one. The same rules as the reader's, so
@@ -206,12 +193,9 @@ public:
         } else if (name == "language") {
             m_slot = Slot::Language;
         } else {
-            for (const auto& [list_name, list] : lists) {
-                if (name == list_name) {
-                    m_slot = Slot::List;
-                    m_list = &(m_data.*list);
-                    break;
-                }
+            if (const WordList* list = find_word_list(&WordList::save_key, name)) {
+                m_slot = Slot::List;
+                m_list = &(m_data.*list->member);
             }
         }
         if (m_slot != Slot::Unknown)
@@ -332,8 +316,8 @@ public:
                 return false;
             data.language = escaped ? unescape(language) : std::string(language);
         }
-        for (const auto& [name, list] : lists) {
-            if (!literal(",\"") || !literal(name) || !literal("\":[") || !entries(data.*list))
+        for (const WordList& list : word_lists) {
+            if (!literal(",\"") || !literal(list.save_key) || !literal("\":[") || !entries(data.*list.member))
                 return false;
         }
         if (!literal("}"))
@@ -475,8 +459,8 @@ private:
 std::string encode_data(const Data& data)
 {
     std::size_t size = 256;
-    for (const auto& [name, list] : lists) {
-        for (const std::string& entry : data.*list)
+    for (const WordList& list : word_lists) {
+        for (const std::string& entry : data.*list.member)
             size += entry.size() + 3;
     }
     std::string out;
@@ -489,12 +473,12 @@ std::string encode_data(const Data& data)
         append_string(out, *data.language);
     else
         out.append("null");
-    for (const auto& [name, list] : lists) {
+    for (const WordList& list : word_lists) {
         out.append(",\"");
-        out.append(name);
+        out.append(list.save_key);
         out.append("\":[");
         bool first = true;
-        for (const std::string& entry : data.*list) {
+        for (const std::string& entry : data.*list.member) {
             if (!first)
                 out.push_back(',');
             first = false;

@@ -7,6 +7,7 @@
 #include "platform/storage.hpp"
 #include "save/puzzles.hpp"
 #include "save/save_file.hpp"
+#include "save/word_lists.hpp"
 
 namespace wordmole {
 
@@ -27,18 +28,13 @@ void Initialization::Initialize()
     record.version = newestVersion;
     record.language = "Chinese";
 
+    // Built-in lists in full; custom lists as empty pairs, one per row of the editor.
     auto& puzzles = object().get_component<Puzzles>();
-    record.puzzle_default_1 = puzzles.reset_puzzle("puzzle_default_1");
-    record.puzzle_default_2 = puzzles.reset_puzzle("puzzle_default_2");
-    record.puzzle_default_3 = puzzles.reset_puzzle("puzzle_default_3");
-    record.puzzle_default_4 = puzzles.reset_puzzle("puzzle_default_4");
-
-    // 45 empty pairs per custom list, one per row of the editor.
-    for (auto* list : {&record.puzzle_custom_1, &record.puzzle_custom_2, &record.puzzle_custom_3, &record.puzzle_custom_4}) {
-        for (int pair = 0; pair < 45; ++pair) {
-            list->push_back("");
-            list->push_back("");
-        }
+    for (const WordList& list : word_lists) {
+        if (list.custom())
+            record.*list.member = std::vector<std::string>(2 * custom_list_pairs, "");
+        else
+            record.*list.member = puzzles.reset_puzzle(std::string(list.save_key));
     }
 
     log().write("初始存檔完成");
@@ -52,25 +48,14 @@ void Initialization::Updata(float input)
     if (!(input < newestVersion))
         return;
 
-    Data old = read_save_file(storage());
-
-    Data record;
+    Data record = read_save_file(storage());
     record.version = newestVersion;
-    record.language = std::move(old.language);
-    record.puzzle_default_1 = std::move(old.puzzle_default_1);
-    record.puzzle_default_2 = std::move(old.puzzle_default_2);
-    record.puzzle_default_3 = std::move(old.puzzle_default_3);
-    record.puzzle_default_4 = std::move(old.puzzle_default_4);
-    record.puzzle_custom_1 = std::move(old.puzzle_custom_1);
-    record.puzzle_custom_2 = std::move(old.puzzle_custom_2);
-    record.puzzle_custom_3 = std::move(old.puzzle_custom_3);
-    record.puzzle_custom_4 = std::move(old.puzzle_custom_4);
 
     auto& puzzles = object().get_component<Puzzles>();
-    if (input < 14)
-        record.puzzle_default_3 = puzzles.reset_puzzle("puzzle_default_3");
-    if (input < 16)
-        record.puzzle_default_4 = puzzles.reset_puzzle("puzzle_default_4");
+    for (const WordList& list : word_lists) {
+        if (list.renewed_below && input < *list.renewed_below)
+            record.*list.member = puzzles.reset_puzzle(std::string(list.save_key));
+    }
 
     log().write("更新後重新存檔完成");
     write_save_file(storage(), record);

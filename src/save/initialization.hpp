@@ -10,7 +10,7 @@ namespace wordmole {
 
 class Initialization final : public platform::Component {
 public:
-    int newestVersion = 18;     // the format version this build writes
+    int newestVersion = newest_version;  // the format version this build writes
     std::optional<Data> data;   // the record as read at start-up, before any upgrade
 
     void awake() override;  // Initialize, ReadData, Updata

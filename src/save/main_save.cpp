@@ -7,39 +7,13 @@
 #include "platform/storage.hpp"
 #include "save/puzzles.hpp"
 #include "save/save_file.hpp"
+#include "save/word_lists.hpp"
 
 #include <cstdint>
 
 namespace wordmole {
 
 namespace {
-
-using List = std::vector<std::string> Data::*;
-
-struct BuiltInList {
-    const char* puzzle;  // the short key a game consumes by
-    const char* key;     // the long key reset_puzzle takes
-    List list;
-};
-
-constexpr BuiltInList built_in_lists[] = {
-    {"default_1", "puzzle_default_1", &Data::puzzle_default_1},
-    {"default_2", "puzzle_default_2", &Data::puzzle_default_2},
-    {"default_3", "puzzle_default_3", &Data::puzzle_default_3},
-    {"default_4", "puzzle_default_4", &Data::puzzle_default_4},
-};
-
-struct CustomList {
-    const char* puzzle;
-    List list;
-};
-
-constexpr CustomList custom_lists[] = {
-    {"custom1", &Data::puzzle_custom_1},
-    {"custom2", &Data::puzzle_custom_2},
-    {"custom3", &Data::puzzle_custom_3},
-    {"custom4", &Data::puzzle_custom_4},
-};
 
 // Entry `index` of the list, or Failure when there is none. 64 bits, so that
 // `order` + 1 cannot overflow.
@@ -69,16 +43,14 @@ Data Main::ReadData()
 void Main::SaveData(const std::string& puzzle, int order)
 {
     Data data = ReadData();
-    for (const auto& built_in : built_in_lists) {
-        if (puzzle != built_in.puzzle)
-            continue;
-        std::vector<std::string>& list = data.*built_in.list;
+    const WordList* built_in = find_word_list(&WordList::key, puzzle);
+    if (built_in && !built_in->custom()) {
+        std::vector<std::string>& list = data.*built_in->member;
         entry(list, order, puzzle);  // fails when there is no entry `order`
         list.erase(list.begin() + order);
         // A list is never left empty: it starts again from the full built-in list.
         if (list.empty())
-            list = object().get_component<Puzzles>().reset_puzzle(built_in.key);
-        break;
+            list = object().get_component<Puzzles>().reset_puzzle(std::string(built_in->save_key));
     }
     write_record(*this, data);
 }
@@ -86,13 +58,11 @@ void Main::SaveData(const std::string& puzzle, int order)
 void Main::SaveData(const std::string& puzzle, int order, const std::string& people, const std::string& spy)
 {
     Data data = ReadData();
-    for (const auto& custom : custom_lists) {
-        if (puzzle != custom.puzzle)
-            continue;
-        std::vector<std::string>& list = data.*custom.list;
+    const WordList* custom = find_word_list(&WordList::key, puzzle);
+    if (custom && custom->custom()) {
+        std::vector<std::string>& list = data.*custom->member;
         entry(list, order, puzzle) = people;
         entry(list, std::int64_t{order} + 1, puzzle) = spy;
-        break;
     }
     write_record(*this, data);
 }

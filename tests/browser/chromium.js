@@ -115,10 +115,11 @@ const helpers = {
     const start = await page.evaluate(() => window.wordmole.frames);
     await page.waitForFunction((target) => window.wordmole.frames >= target, start + count);
   },
-  // A player's tap, then the frames that promote the requested screen.
+  // A player's tap, then the frames that promote the requested screen (the
+  // game says how many), and one more.
   async tap(page, name) {
     await page.click(`[data-name="${name}"]`);
-    await helpers.frames(page);
+    await helpers.frames(page, (await page.evaluate(() => window.wordmole.promotionSteps)) + 1);
   },
   shown(page, name) {
     return page.isVisible(`[data-name="${name}"]`);

@@ -80,7 +80,7 @@ void TestGame::choose(std::string_view caption)
 
 bool TestGame::press(std::string_view button)
 {
-    return m_game->press(element(button));
+    return m_game->press(element(button)) == platform::FrameLoop::Pressed::Ran;
 }
 
 std::vector<std::string> TestGame::log()

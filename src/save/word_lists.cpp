@@ -1,5 +1,6 @@
-// The four word lists the game carries, one pair of related words per line.
-#include "save/builtin_lists.hpp"
+// The eight word lists: the words of the four built-in ones, one pair of related
+// words per line, and the table that names every list.
+#include "save/word_lists.hpp"
 
 #include <iterator>
 
@@ -45,27 +46,27 @@ constexpr std::string_view list_1[] = {
     "披薩", "蔥油餅",
     "漢堡", "三明治",
     "薯條", "洋芋片",
-    "可樂", "汽水",
+    "可樂", "沙士",
     // 30
     "啤酒", "紅酒",
     "醬油", "醋",
     "鹽巴", "糖",
     "辣椒", "胡椒",
     "蛋糕", "麵包",
-    "巧克力", "糖果",
-    "冰淇淋", "霜淇淋",
+    "巧克力", "牛軋糖",
+    "冰淇淋", "優格",
     "火鍋", "燒烤",
     "壽司", "生魚片",
-    "珍珠奶茶", "椰果奶茶",
+    "珍珠奶茶", "木瓜牛奶",
     // 40
     "臭豆腐", "豆干",
     "雞排", "鹹酥雞",
     "滷肉飯", "雞肉飯",
     "牛肉麵", "陽春麵",
-    "小籠包", "湯包",
+    "小籠包", "燒賣",
     "油飯", "米糕",
     "月餅", "鳳梨酥",
-    "湯圓", "元宵",
+    "湯圓", "麻糬",
     "蛋餅", "蘿蔔糕",
     "飯店", "民宿",
     // 50
@@ -89,10 +90,10 @@ constexpr std::string_view list_1[] = {
     "廚師", "服務生",
     "歌手", "演員",
     "司機", "機長",
-    "爺爺", "外公",
+    "嬰兒車", "輪椅",
     // 70
     "哥哥", "弟弟",
-    "姊姊", "妹妹",
+    "奶嘴", "奶瓶",
     "男朋友", "老公",
     "同學", "同事",
     "鄰居", "室友",
@@ -245,15 +246,15 @@ constexpr std::string_view list_2[] = {
     "小提琴", "二胡",
     "口琴", "直笛",
     "爵士鼓", "太鼓",
-    "夢想", "目標",
+    "做夢", "發呆",
     "回憶", "日記",
     "友情", "愛情",
     "木頭", "石頭",
-    "緣分", "命運",
+    "星座", "生肖",
     // 10
     "鑽石", "水晶",
     "金牌", "獎盃",
-    "冠軍", "亞軍",
+    "裁判", "教練",
     "天使", "仙女",
     "殭屍", "吸血鬼",
     "外星人", "機器人",
@@ -281,8 +282,8 @@ constexpr std::string_view list_2[] = {
     "釘子", "螺絲",
     "油漆", "噴漆",
     "水彩", "油畫",
-    "素描", "速寫",
-    "雕像", "銅像",
+    "素描", "書法",
+    "雕像", "公仔",
     // 40
     "美術館", "畫廊",
     "演唱會", "音樂祭",
@@ -295,15 +296,15 @@ constexpr std::string_view list_2[] = {
     "蛋塔", "蛋捲",
     "紅豆餅", "雞蛋糕",
     // 50
-    "大腸包小腸", "香腸",
+    "大腸包小腸", "刈包",
     "蚵仔煎", "蚵仔麵線",
     "肉圓", "碗粿",
-    "擔仔麵", "切仔麵",
+    "擔仔麵", "鍋燒意麵",
     "麻辣鍋", "薑母鴨",
     "羊肉爐", "燒酒雞",
     "豆花", "仙草",
     "愛玉", "粉圓",
-    "芒果冰", "雪花冰",
+    "芒果冰", "燒仙草",
     "酸梅湯", "冬瓜茶",
     // 60
     "烏龍茶", "普洱茶",
@@ -384,12 +385,12 @@ constexpr std::string_view list_2[] = {
     "計算機", "算盤",
     // 130
     "印表機", "影印機",
-    "投影機", "幻燈片",
+    "投影機", "雷射筆",
     "麥克風", "大聲公",
     "隨身碟", "硬碟",
     "WiFi", "藍牙",
     "IG", "臉書",
-    "直播主", "網紅",
+    "直播主", "電台DJ",
     "密碼", "鑰匙",
     "指紋", "簽名",
     "身分證", "護照",
@@ -410,7 +411,7 @@ constexpr std::string_view list_2[] = {
     "小偷", "強盜",
     "福爾摩斯", "柯南",
     "魔術方塊", "拼圖",
-    "積木", "樂高",
+    "積木", "骨牌",
     "風箏", "紙飛機",
     "陀螺", "溜溜球",
     "夾娃娃機", "扭蛋",
@@ -451,7 +452,7 @@ constexpr std::string_view list_2[] = {
     // 190
     "髮夾", "髮箍",
     "鬍子", "眉毛",
-    "酒窩", "梨窩",
+    "酒窩", "虎牙",
     "雀斑", "痣",
     "<color=#BD12EEFF>偵探(彩蛋)</color>", "<color=#BD12EEFF>間諜(彩蛋)</color>",
     "手語", "摩斯密碼",
@@ -507,7 +508,7 @@ constexpr std::string_view list_3[] = {
     "貼紙", "印章",
     "故事書", "著色本",
     "布袋戲", "皮影戲",
-    "幼兒園", "小學",
+    "幼兒園", "國小",
     "營養午餐", "便當",
     // 40
     "牛奶糖", "棉花糖",
@@ -568,7 +569,7 @@ constexpr std::string_view list_3[] = {
     "郵差", "外送員",
     "農夫", "漁夫",
     "理髮師", "美甲師",
-    "溜冰鞋", "直排輪",
+    "溜冰鞋", "扭扭車",
     "跳跳糖", "爆米花",
     "巧克力牛奶", "草莓牛奶",
     "小精靈", "小矮人",
@@ -595,12 +596,12 @@ constexpr std::string_view list_4[] = {
     // 10
     "悠遊卡", "一卡通",
     "高鐵", "台鐵",
-    "YouBike", "腳踏車",
+    "YouBike", "共享機車",
     "洗車場", "修車廠",
     "便當", "自助餐",
     "早餐店", "豆漿店",
     "手搖飲", "超商咖啡",
-    "半糖", "微糖",
+    "半糖", "少冰",
     "滷味", "關東煮",
     "燒餅", "油條",
     // 20
@@ -638,7 +639,7 @@ constexpr std::string_view list_4[] = {
     "水龍頭", "蓮蓬頭",
     // 50
     "插座", "延長線",
-    "遙控器", "鑰匙",
+    "鑰匙", "磁扣",
     "門鈴", "對講機",
     "LINE", "簡訊",
     "Uber Eats", "foodpanda",
@@ -685,7 +686,7 @@ constexpr std::string_view list_4[] = {
     "搬家", "大掃除",
     "掃把", "拖把",
     "掃把", "畚箕",
-    "房仲", "業務",
+    "房仲", "代書",
     "老鼠", "蟑螂",
     "工讀生", "實習生",
     "健保卡", "身分證",
@@ -695,9 +696,25 @@ constexpr std::string_view list_4[] = {
 static_assert(std::size(list_4) == 200);
 }
 
-const std::span<const std::string_view, 400> builtin_list_1{list_1};
-const std::span<const std::string_view, 400> builtin_list_2{list_2};
-const std::span<const std::string_view, 200> builtin_list_3{list_3};
-const std::span<const std::string_view, 200> builtin_list_4{list_4};
+// constinit: complete before any code that runs at start-up reads it.
+constinit const std::array<WordList, 8> word_lists = {{
+    {"謎組一", "default_1", "puzzle_default_1", &Data::puzzle_default_1, list_1, std::nullopt},
+    {"謎組二", "default_2", "puzzle_default_2", &Data::puzzle_default_2, list_2, std::nullopt},
+    {"謎組三", "default_3", "puzzle_default_3", &Data::puzzle_default_3, list_3, 14},
+    {"謎組四", "default_4", "puzzle_default_4", &Data::puzzle_default_4, list_4, 16},
+    {"自訂一", "custom1", "puzzle_custom_1", &Data::puzzle_custom_1, {}, std::nullopt},
+    {"自訂二", "custom2", "puzzle_custom_2", &Data::puzzle_custom_2, {}, std::nullopt},
+    {"自訂三", "custom3", "puzzle_custom_3", &Data::puzzle_custom_3, {}, std::nullopt},
+    {"自訂四", "custom4", "puzzle_custom_4", &Data::puzzle_custom_4, {}, std::nullopt},
+}};
+
+const WordList* find_word_list(std::string_view WordList::*field, std::string_view value)
+{
+    for (const WordList& list : word_lists) {
+        if (list.*field == value)
+            return &list;
+    }
+    return nullptr;
+}
 
 }

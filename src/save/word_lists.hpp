@@ -1,0 +1,39 @@
+// The eight word lists, one row each: every other place that names a list reads it from here.
+#pragma once
+
+#include "save/data.hpp"
+
+#include <array>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace wordmole {
+
+// Pairs of a custom list: one per row of the editor.
+inline constexpr int custom_list_pairs = 45;
+
+struct WordList {
+    std::string_view caption;   // the dropdown's caption that picks it for a round
+    std::string_view key;       // the key commands name it by; a custom list's editor button is "Button_" + key
+    std::string_view save_key;  // its key in Data.json
+    std::vector<std::string> Data::*member;
+    // The words a built-in list starts from, read in pairs: entries 2k and 2k + 1
+    // are pair k. Empty for a custom list, which starts as empty pairs.
+    std::span<const std::string_view> builtin;
+    // A record of an older format version gets the full built-in list afresh
+    // (the version that brought or rewrote the list); nothing: never.
+    std::optional<int> renewed_below;
+
+    bool custom() const { return builtin.empty(); }
+};
+
+// In the order of Data's members, which is the order of the keys in Data.json.
+extern const std::array<WordList, 8> word_lists;
+
+// The row whose `field` (caption, key or save_key) is `value`; nullptr when there is none.
+const WordList* find_word_list(std::string_view WordList::*field, std::string_view value);
+
+}
