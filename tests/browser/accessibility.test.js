@@ -1,11 +1,14 @@
 // Every screen for keyboard and screen-reader players: axe finds nothing, focus follows the screen, fields
-// say what they are, a vote's outcome is announced, and every control is big enough to tap.
+// say what they are, a vote's outcome is announced, every control is big enough to tap and every text
+// stands out from what lies under it (measured from pixels).
 'use strict';
 
 const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const { AxeBuilder } = require('@axe-core/playwright');
 const { useServerAndBrowser, helpers } = require('./chromium.js');
+const { measureContrast } = require('./contrast.js');
+const { tour } = require('./screens.js');
 
 const shared = useServerAndBrowser();
 
@@ -30,41 +33,19 @@ function smallTargets(page) {
   );
 }
 
-test('each screen and state: no axe violations, focus on its heading, targets of 48 px', async (t) => {
+test('each screen and state: no axe violations, focus on its heading, targets of 48 px, text contrast', async (t) => {
   const page = await shared.browser.context.newPage();
-  await helpers.open(page, shared.server.url);
-  const check = async (screen, expectedFocus) => {
+  await tour(page, shared.server.url, async (screen, expectedFocus) => {
     const found = await violations(page);
     t.diagnostic(`axe ${screen}: ${found.length} violations${found.length ? `: ${found.join('; ')}` : ''}`);
     assert.deepEqual(found, [], screen);
     assert.deepEqual(await smallTargets(page), [], screen);
     if (expectedFocus) assert.equal(await focused(page), expectedFocus, screen);
-  };
-
-  await check('set-up');
-  await helpers.tap(page, 'Button_introduction');
-  await check('introduction', 'Text_introductionTitle');
-  await helpers.tap(page, 'Button_introductionBack');
-  await check('set-up, returned to', 'h1');
-  await helpers.tap(page, 'Button_option');
-  await check('custom-list menu', 'Text_customTitle');
-  await helpers.tap(page, 'Button_custom1');
-  await check('custom-list editor', 'Text_customingPart');
-  await helpers.tap(page, 'Button_toCustom');
-  await helpers.tap(page, 'Button_toReady');
-
-  await page.fill('[data-name="InputField_people"]', '3');
-  await page.fill('[data-name="InputField_spy"]', '1');
-  await helpers.tap(page, 'Button_start');
-  await check('distribution, word hidden', 'Text_playerNumber');
-  await helpers.tap(page, 'Button_showHide');
-  await check('distribution, word shown');
-  await helpers.distribute(page);
-  await check('discussion', 'Text_discuss');
-  await page.fill('[data-name="InputField_discuss"]', '1');
-  await helpers.tap(page, 'Button_confirm');
-  await helpers.tap(page, 'Button_answer');
-  await check('discussion, verdict and answer shown');
+    const low = (await measureContrast(page))
+      .filter((row) => !row.pass)
+      .map((row) => `${row.name} ${row.kind} "${row.text}" ${row.ratio.toFixed(2)} < ${row.required}`);
+    assert.deepEqual(low, [], screen);
+  });
   await page.close();
 });
 
