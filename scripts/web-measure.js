@@ -20,10 +20,12 @@ function files(folder) {
   });
 }
 
+// The build's own files; the compressed copies beside them are what a visit moves instead.
 function bundleSizes() {
   let raw = 0;
   let gzip = 0;
   const rows = files(dist)
+    .filter((file) => !/\.(gz|br)$/.test(file))
     .sort()
     .map((file) => {
       const content = fs.readFileSync(file);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -99,6 +100,71 @@ TEST(MediaType, NamesTheTypesTheBrowserChecks)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         EXPECT_EQ(wordmole::media_type(c.file), c.type);
+    }
+}
+
+// The copies the build compresses beside a file, and one made before a later
+// change of the file, which must not be sent for it.
+TEST(ChooseRepresentation, TakesTheBestAcceptedCurrentCopy)
+{
+    ServedFolder folder;
+    const auto app = folder.dist / "app.js";
+    const auto page = folder.dist / "index.html";
+    write(folder.dist / "app.js.br", "b");
+    write(folder.dist / "app.js.gz", "g");
+    write(folder.dist / "index.html.gz", "old");
+    std::filesystem::last_write_time(page, std::filesystem::last_write_time(folder.dist / "index.html.gz") +
+                                               std::chrono::seconds(5));
+    struct Case {
+        std::filesystem::path file;
+        const char* accept;
+        const char* encoding;
+    };
+    const Case cases[] = {
+        {app, "gzip, deflate, br, zstd", "br"},
+        {app, "gzip", "gzip"},
+        {app, " GZIP ;q=0.5", "gzip"},
+        {app, "br;q=0, gzip", "gzip"},
+        {app, "br;q=0.000, gzip;q=0", ""},
+        {app, "", ""},
+        {app, "identity", ""},
+        {app, "brotli, xgzip", ""},
+        {page, "gzip, br", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.filename().string() + " with \"" + c.accept + "\"");
+        const auto chosen = wordmole::choose_representation(c.file, c.accept);
+        EXPECT_EQ(chosen.encoding, c.encoding);
+        const std::string suffix = chosen.encoding == "br" ? ".br" : chosen.encoding == "gzip" ? ".gz" : "";
+        EXPECT_EQ(chosen.file, c.file.string() + suffix);
+    }
+    EXPECT_TRUE(wordmole::has_compressed_copy(app));
+    EXPECT_FALSE(wordmole::has_compressed_copy(folder.dist / "icons" / "icon.svg"));
+}
+
+TEST(EntityTag, ChangesWithTheContentAndMatchesWhatTheClientSends)
+{
+    const std::string tag = wordmole::entity_tag("page");
+    EXPECT_EQ(tag.front(), '"');
+    EXPECT_EQ(tag.back(), '"');
+    EXPECT_NE(tag, wordmole::entity_tag("pagf"));
+    EXPECT_NE(wordmole::entity_tag(""), wordmole::entity_tag(std::string(1, '\0')));
+    struct Case {
+        std::string header;
+        bool matches;
+    };
+    const Case cases[] = {
+        {tag, true},
+        {"W/" + tag, true},
+        {"\"other\", " + tag, true},
+        {"*", true},
+        {"", false},
+        {"\"other\"", false},
+        {tag.substr(1, tag.size() - 2), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.header);
+        EXPECT_EQ(wordmole::matches_entity_tag(c.header, tag), c.matches);
     }
 }
 

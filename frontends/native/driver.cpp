@@ -8,6 +8,7 @@
 #include "flow/text_control.hpp"
 #include "platform/element.hpp"
 #include "platform/failure.hpp"
+#include "party/party.hpp"
 #include "platform/parse_int.hpp"
 #include "round/temporality.hpp"
 
@@ -68,6 +69,28 @@ std::string text_argument(std::string_view rest)
     } catch (const Json::exception&) {
         throw CommandError{"TEXT is not a valid JSON string"};
     }
+}
+
+// A millisecond count of the page's clock.
+std::int64_t milliseconds(std::string_view text)
+{
+    std::int64_t ms = -1;
+    const auto [end, failed] = std::from_chars(text.data(), text.data() + text.size(), ms);
+    if (text.empty() || failed != std::errc{} || end != text.data() + text.size() || ms < 0)
+        throw CommandError{"MS must be a count of milliseconds from 0"};
+    return ms;
+}
+
+const char* outcome_name(TapOutcome outcome)
+{
+    switch (outcome) {
+    case TapOutcome::Ran: return "ran";
+    case TapOutcome::Hidden: return "hidden";
+    case TapOutcome::Ignored: return "ignored";
+    case TapOutcome::Armed: return "armed";
+    case TapOutcome::Asked: return "asked";
+    }
+    return "ran";
 }
 
 platform::Element& resolve(Game& game, std::string_view path)
@@ -132,6 +155,18 @@ std::string Driver::handle(std::string_view line)
             case platform::FrameLoop::Pressed::NotAButton:
                 throw CommandError{"not a button"};
             }
+        } else if (verb == "tap") {
+            // The page's tap: the same press behind the party features' filter.
+            platform::Element& element = resolve(*m_game, next_word(rest));
+            const std::int64_t ms = milliseconds(rest);
+            if (element.kind() != platform::ElementKind::Button)
+                throw CommandError{"not a button"};
+            const TapOutcome outcome = m_game->tap(element, ms);
+            if (outcome == TapOutcome::Hidden)
+                return error("hidden");
+            return Json{{"ok", true}, {"tap", outcome_name(outcome)}}.dump();
+        } else if (verb == "clock") {
+            m_game->party().clock(milliseconds(rest));
         } else if (verb == "call") {
             const std::string name(next_word(rest));
             platform::Element* pressed = rest.empty() ? nullptr : &resolve(*m_game, rest);
@@ -214,6 +249,12 @@ std::string Driver::state()
             {"Effect.control", m_game->effect().control},
             {"Effect.int_time", m_game->effect().int_time},
             {"Temporality", std::move(temporality)},
+        };
+        const Party& party = m_game->party();
+        answer["Party"] = {
+            {"votesToTakeBack", party.votes_to_take_back()},
+            {"firstSpeaker", party.first_speaker() ? Json(*party.first_speaker()) : Json(nullptr)},
+            {"answerArmed", party.answer_armed()},
         };
         return answer.dump(-1, ' ', false, Json::error_handler_t::replace);
     } catch (const platform::Failure& failure) {

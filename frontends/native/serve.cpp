@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -120,20 +121,44 @@ int run_server(int argc, char** argv)
     root = std::filesystem::canonical(root, error);
 
     httplib::Server server;
+    // Small responses on a kept-alive connection must not wait for Nagle's delayed ACK.
+    server.set_tcp_nodelay(true);
     server.Get(".*", [&root](const httplib::Request& request, httplib::Response& response) {
         const auto file = resolve_static_path(root, request.path);
-        std::optional<std::string> content;
-        if (file)
-            content = read_file(*file);
+        if (!file) {
+            response.status = 404;
+            response.set_content("not found\n", "text/plain; charset=utf-8");
+            return;
+        }
+        const Representation chosen = choose_representation(*file, request.get_header_value("Accept-Encoding"));
+        auto content = read_file(chosen.file);
         if (!content) {
             response.status = 404;
             response.set_content("not found\n", "text/plain; charset=utf-8");
             return;
         }
-        // Revalidate every time: the service worker keeps the offline copy.
+        // Revalidate every time (the service worker keeps the offline copy);
+        // the tag makes that a 304 without the body when nothing changed.
+        const std::string tag = entity_tag(*content);
         response.set_header("Cache-Control", "no-cache");
+        response.set_header("ETag", tag);
+        if (has_compressed_copy(*file))
+            response.set_header("Vary", "Accept-Encoding");
         response.set_header("X-Content-Type-Options", "nosniff");
-        response.set_content(std::move(*content), std::string(media_type(*file)).c_str());
+        if (matches_entity_tag(request.get_header_value("If-None-Match"), tag)) {
+            response.status = 304;
+            return;
+        }
+        if (!chosen.encoding.empty())
+            response.set_header("Content-Encoding", std::string(chosen.encoding));
+        // Sent through a provider of known length: the server library then
+        // sends the bytes as they are and never compresses them on the fly.
+        auto body = std::make_shared<std::string>(std::move(*content));
+        response.set_content_provider(
+            body->size(), std::string(media_type(*file)),
+            [body](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                return sink.write(body->data() + offset, length);
+            });
     });
 
     const std::string host = lan ? "0.0.0.0" : "127.0.0.1";

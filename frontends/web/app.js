@@ -15,10 +15,10 @@
   const pendingTop = new Set();
   let module = null;
   let frames = 0;
-  // Headings, field names, focus and announcements (access.js); the game runs without it too.
-  const access = window.wordmoleAccess;
   // Frames a screen request takes to become the current screen, as the game says.
   let promotionSteps = 0;
+  // Headings, field names, focus and announcements (access.js); the game runs without it too.
+  const access = window.wordmoleAccess;
 
   function channel(value) {
     return Math.round(Math.min(Math.max(value, 0), 1) * 255);
@@ -51,7 +51,7 @@
   // default tint), anything else replaces it; alpha at or below 0 is
   // invisible and above 1 is drawn as 1.
   function applyColor(view, color) {
-    const alpha = Math.min(Math.max(color[3], 0), 1);
+    const alpha = view.pulse ? pulseAlpha(color[3]) : Math.min(Math.max(color[3], 0), 1);
     const opacity = alpha >= 1 ? '' : String(alpha);
     if (opacity !== view.opacity) {
       view.node.style.opacity = opacity;
@@ -125,8 +125,9 @@
     }
   }
 
+  // A tap goes through the game's tap filter with the time it happened.
   function press(id) {
-    module._wordmole_press(id);
+    module._wordmole_tap(id, performance.now());
   }
 
   // On the heap, not the stack: a pasted text can be of any length.
@@ -197,6 +198,7 @@
         content: node,
         kind: element.kind,
         screen: node.classList.contains('screen'),
+        pulse: node.classList.contains('pulse'),
         y: element.position ? element.position[1] : 0,
         opacity: '',
         tint: '',
@@ -225,9 +227,11 @@
   }
 
   function tick() {
+    module._wordmole_clock(performance.now());
     const changes = module.UTF8ToString(module._wordmole_frame());
     if (changes) apply(JSON.parse(changes));
     if (pendingTop.size) scrollPendingViewports();
+    if (changes) followWakeLock();
     frames += 1;
     // The set-up layout is in place once the game has promoted its first request.
     if (frames === promotionSteps) {
@@ -236,6 +240,110 @@
     }
     requestAnimationFrame(tick);
   }
+
+  // ---- Table play: readable prompts, Enter keys, the keyboard, the screen kept awake. ----
+
+  // The blinking prompts never fade below readable, and hold still for players
+  // who ask for less motion; the game's own alpha values are left as they are.
+  const reducedMotion = window.matchMedia('(prefers-reduced-motion: reduce)');
+  const pulseFloor = 0.35;
+
+  function pulseAlpha(alpha) {
+    if (reducedMotion.matches) return 1;
+    return pulseFloor + (1 - pulseFloor) * Math.min(Math.max(alpha, 0), 1);
+  }
+
+  function node(name) {
+    return document.querySelector(`[data-name="${name}"]`);
+  }
+
+  // Enter walks the count fields and starts the game from the last one; in the
+  // vote field it votes.
+  const enterMoves = {
+    InputField_people: 'InputField_spy',
+    InputField_spy: 'InputField_whiteboard',
+  };
+  const enterTaps = {
+    InputField_whiteboard: 'Button_start',
+    InputField_discuss: 'Button_confirm',
+  };
+
+  function listenForEnter() {
+    document.getElementById('game').addEventListener('keydown', (event) => {
+      if (event.key !== 'Enter' || event.isComposing) return;
+      const name = event.target.dataset && event.target.dataset.name;
+      if (enterMoves[name]) {
+        event.preventDefault();
+        node(enterMoves[name]).focus();
+      } else if (enterTaps[name]) {
+        event.preventDefault();
+        const button = node(enterTaps[name]);
+        if (button && !button.closest('[hidden]')) button.click();
+      }
+    });
+  }
+
+  // The visual viewport is what the on-screen keyboard leaves: the layout keeps
+  // the screen's main action inside it.
+  function followViewport() {
+    const viewport = window.visualViewport;
+    const height = viewport ? viewport.height : window.innerHeight;
+    const keyboard = Math.max(0, window.innerHeight - height - (viewport ? viewport.offsetTop : 0));
+    const style = document.documentElement.style;
+    style.setProperty('--viewport-height', `${Math.round(height)}px`);
+    style.setProperty('--keyboard', `${Math.round(keyboard)}px`);
+  }
+  followViewport();
+  if (window.visualViewport) {
+    window.visualViewport.addEventListener('resize', followViewport);
+    window.visualViewport.addEventListener('scroll', followViewport);
+  }
+  window.addEventListener('resize', followViewport);
+
+  // The phone stays awake while words go round and while the table votes.
+  let wakeLock = null;
+  let wantAwake = false;
+  let requesting = false;
+
+  function roundOnScreen() {
+    return ['Object_distribute', 'Object_discuss'].some((name) => {
+      const screen = node(name);
+      return screen && !screen.hidden;
+    });
+  }
+
+  async function followWakeLock() {
+    wantAwake = roundOnScreen();
+    if (!('wakeLock' in navigator)) return;
+    if (wantAwake && !wakeLock && !requesting && document.visibilityState === 'visible') {
+      requesting = true;
+      try {
+        const lock = await navigator.wakeLock.request('screen');
+        lock.addEventListener('release', () => {
+          if (wakeLock === lock) wakeLock = null;
+        });
+        wakeLock = lock;
+        if (!roundOnScreen()) releaseWakeLock();
+      } catch {
+        wakeLock = null;  // refused (battery saver, no permission): play on without it
+      } finally {
+        requesting = false;
+      }
+    } else if (!wantAwake && wakeLock) {
+      releaseWakeLock();
+    }
+  }
+
+  function releaseWakeLock() {
+    const lock = wakeLock;
+    wakeLock = null;
+    if (lock) lock.release().catch(() => {});
+  }
+
+  // The browser drops the lock when the page is hidden; take it again on return.
+  document.addEventListener('visibilitychange', () => {
+    if (document.visibilityState === 'visible' && module) followWakeLock();
+  });
 
   function fail(message) {
     const root = document.getElementById('game');
@@ -277,6 +385,7 @@
       }
       promotionSteps = module._wordmole_promotion_steps();
       build(JSON.parse(module.UTF8ToString(module._wordmole_describe())));
+      listenForEnter();
       requestAnimationFrame(tick);
     })
     .catch((error) => {

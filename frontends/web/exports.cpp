@@ -71,6 +71,29 @@ EMSCRIPTEN_KEEPALIVE int wordmole_press(int id)
     }
 }
 
+// A player's tap at `ms` of the page's steady clock, through the party
+// features' filter: 0 ran, 1 not on screen, 2 ignored, 3 armed, 4 asked.
+EMSCRIPTEN_KEEPALIVE int wordmole_tap(int id, double ms)
+{
+    try {
+        return app ? app->tap(id, ms) : 1;
+    } catch (const std::exception& error) {
+        report(error);
+        return 1;
+    }
+}
+
+// The page's clock once per animation frame: an armed answer runs out.
+EMSCRIPTEN_KEEPALIVE void wordmole_clock(double ms)
+{
+    try {
+        if (app)
+            app->clock(ms);
+    } catch (const std::exception& error) {
+        report(error);
+    }
+}
+
 EMSCRIPTEN_KEEPALIVE void wordmole_set_text(int id, const char* text)
 {
     try {

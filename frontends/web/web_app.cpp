@@ -1,6 +1,7 @@
 // The game behind the page: scene tree and frame changes as JSON, rich text split here, not in JavaScript.
 #include "web_app.hpp"
 
+#include "party/party.hpp"
 #include "platform/failure.hpp"
 #include "platform/rich_text.hpp"
 
@@ -132,6 +133,19 @@ const std::string& WebApp::frame()
 bool WebApp::press(int id)
 {
     return m_game.press(element(id)) == platform::FrameLoop::Pressed::Ran;
+}
+
+int WebApp::tap(int id, double ms)
+{
+    platform::Element& tapped = element(id);
+    if (tapped.kind() != platform::ElementKind::Button)
+        return static_cast<int>(TapOutcome::Hidden);
+    return static_cast<int>(m_game.tap(tapped, static_cast<std::int64_t>(ms)));
+}
+
+void WebApp::clock(double ms)
+{
+    m_game.party().clock(static_cast<std::int64_t>(ms));
 }
 
 void WebApp::set_text(int id, std::string text)

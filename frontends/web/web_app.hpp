@@ -29,6 +29,10 @@ public:
     const std::string& frame();
     // A tap on element `id`; false when it is not a button on screen.
     bool press(int id);
+    // A tap on element `id` at `ms` of the page's clock through the party
+    // features' filter; the TapOutcome as a number.
+    int tap(int id, double ms);
+    void clock(double ms);
     // What a player typed into input field `id`, or chose in dropdown `id`.
     void set_text(int id, std::string text);
 

@@ -5,6 +5,7 @@
 #include "flow/effect.hpp"
 #include "flow/main.hpp"
 #include "flow/text_control.hpp"
+#include "party/party.hpp"
 #include "platform/failure.hpp"
 #include "round/temporality.hpp"
 #include "save/initialization.hpp"
@@ -26,6 +27,8 @@ Game::Game(platform::DebugLog& log, platform::Storage& storage, platform::Random
     m_center->add_component<Temporality>();
     m_center->add_component<Puzzles>();
     m_center->add_component<Initialization>();
+    // After the seven, so their order within a frame stays as it is.
+    Party& party = m_center->add_component<Party>();
 
     // The scene assigns each handle the element of the same name; an element
     // the scene lacks leaves its handle empty, one of another kind stops here.
@@ -48,6 +51,7 @@ Game::Game(platform::DebugLog& log, platform::Storage& storage, platform::Random
     for (const auto& [name, command] : commands)
         m_loop.bind(name, [&b, command = command](platform::Element&) { (b.*command)(); });
     m_loop.bind("goToCustoming", [&b](platform::Element& pressed) { b.goToCustoming(pressed); });
+    party.connect(m_loop);
 }
 
 bool Game::call(std::string_view name, platform::Element* pressed)
@@ -65,5 +69,11 @@ Effect& Game::effect() { return m_center->get_component<Effect>(); }
 Temporality& Game::round() { return m_center->get_component<Temporality>(); }
 Puzzles& Game::puzzles() { return m_center->get_component<Puzzles>(); }
 Initialization& Game::initialization() { return m_center->get_component<Initialization>(); }
+Party& Game::party() { return m_center->get_component<Party>(); }
+
+TapOutcome Game::tap(platform::Element& element, std::int64_t ms)
+{
+    return party().tap(element, ms);
+}
 
 }

@@ -5,14 +5,17 @@
 #include "platform/frame_loop.hpp"
 #include "platform/scene.hpp"
 
+#include <cstdint>
 #include <string_view>
 
 namespace wordmole {
 
+enum class TapOutcome;
 class Button;
 class Effect;
 class Initialization;
 class Main;
+class Party;
 class Puzzles;
 class Temporality;
 class TextControl;
@@ -34,6 +37,9 @@ public:
     void frame() { m_loop.frame(); }
     // A tap on an element; only a button on screen runs its command.
     platform::FrameLoop::Pressed press(platform::Element& element) { return m_loop.press(element); }
+    // A tap on the page at `ms` of a steady clock: the same press, through the
+    // party features' filter (a double tap's tail, a first tap on 看答案, ...).
+    TapOutcome tap(platform::Element& element, std::int64_t ms);
     // Runs Button's public command `name` as a press would, with `pressed` as
     // the pressed element; false for a name that is not a command.
     bool call(std::string_view name, platform::Element* pressed = nullptr);
@@ -49,6 +55,7 @@ public:
     Temporality& round();
     Puzzles& puzzles();
     Initialization& initialization();
+    Party& party();
 
 private:
     platform::Scene m_scene;

@@ -134,6 +134,8 @@ public:
         return *m_element;
     }
     explicit operator bool() const { return m_element != nullptr; }
+    // The element, or nullptr when unassigned: for comparing which element a tap hit.
+    Element* pointer() const { return m_element; }
 
 private:
     Element* m_element = nullptr;

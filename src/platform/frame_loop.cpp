@@ -90,12 +90,21 @@ void FrameLoop::enter(Element& element, std::string text)
 
 void FrameLoop::run_command(std::string_view name, Element& pressed)
 {
+    // Each watcher runs guarded on its own, so a failing one cannot keep the command from running.
+    const auto tell = [&](CommandStage stage) {
+        for (const auto& watcher : m_watchers)
+            guarded([&] { watcher(name, pressed, stage); });
+    };
+    tell(CommandStage::Before);
+    bool finished = false;
     guarded([&] {
         const auto found = m_commands.find(name);
         if (found == m_commands.end())
             throw Failure("no command \"" + std::string(name) + "\"");
         found->second(pressed);
+        finished = true;
     });
+    tell(finished ? CommandStage::After : CommandStage::Failed);
 }
 
 }

@@ -5,15 +5,21 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
 class Element;
 class Scene;
 
+// When a watcher hears of a command: just before it runs, after it ran to its
+// end, or after it stopped at a failure.
+enum class CommandStage { Before, After, Failed };
+
 class FrameLoop {
 public:
     using Command = std::function<void(Element& pressed)>;
+    using Watcher = std::function<void(std::string_view name, Element& pressed, CommandStage stage)>;
 
     explicit FrameLoop(Scene& scene) : m_scene(scene) {}
 
@@ -48,6 +54,10 @@ public:
     // name is logged as a failure.
     void run_command(std::string_view name, Element& pressed);
 
+    // Lets features beside the game's own see every command run, by name, around
+    // the command itself; the command runs the same whatever the watcher does.
+    void watch(Watcher watcher) { m_watchers.push_back(std::move(watcher)); }
+
     // Runs `work` as one step or command: a failure inside it is logged as
     // "error: <what failed>" and goes no further.
     void guarded(const std::function<void()>& work);
@@ -58,6 +68,7 @@ private:
 
     Scene& m_scene;
     std::map<std::string, Command, std::less<>> m_commands;
+    std::vector<Watcher> m_watchers;
 };
 
 }

@@ -73,19 +73,28 @@ test('fields are named for what they hold, row numbers included', async () => {
   await page.close();
 });
 
-test('the identity line and the verdict are announced politely', async () => {
+test('the vote outcome, the first speaker and every refusal are announced politely', async () => {
   const page = await shared.browser.context.newPage();
   await helpers.open(page, shared.server.url);
+  const said = () => page.locator('[role="status"][aria-live="polite"]').textContent();
+  const announces = async (step, names) => {
+    const expected = [];
+    for (const name of names) expected.push(await helpers.text(page, name));
+    await page.waitForFunction(() => document.querySelector('[role="status"][aria-live="polite"]').textContent);
+    assert.deepEqual((await said()).split('\n').sort(), expected.sort(), step);
+  };
+  await helpers.tap(page, 'Button_start');
+  await announces('a start refused', ['Text_startReason']);
   await page.fill('[data-name="InputField_people"]', '3');
   await page.fill('[data-name="InputField_spy"]', '1');
   await helpers.tap(page, 'Button_start');
   await helpers.distribute(page);
+  await announces('the discussion opened', ['Text_firstSpeaker']);
+  await page.fill('[data-name="InputField_discuss"]', '9');
+  await helpers.tap(page, 'Button_confirm');
+  await announces('a vote refused', ['Text_voteReason']);
   await page.fill('[data-name="InputField_discuss"]', '1');
   await helpers.tap(page, 'Button_confirm');
-  const status = page.locator('[role="status"][aria-live="polite"]');
-  const said = await status.textContent();
-  const identity = await helpers.text(page, 'Text_identity');
-  const verdict = await helpers.text(page, 'Text_discuss');
-  assert.ok([identity, verdict].includes(said), `${said} is the identity line or the verdict`);
+  await announces('a vote counted', ['Text_discuss', 'Text_identity']);
   await page.close();
 });

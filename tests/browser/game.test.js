@@ -37,6 +37,8 @@ test('a game tapped through from the set-up screen reaches a verdict', async () 
   assert.ok(roleColors.includes(await verdict.evaluate((span) => getComputedStyle(span).color)));
   assert.equal(await page.inputValue('[data-name="InputField_discuss"]'), '');
 
+  // The first tap only arms the answer, the second shows it.
+  await helpers.tap(page, 'Button_answer');
   await helpers.tap(page, 'Button_answer');
   assert.equal(await helpers.shown(page, 'Text_answer'), true);
   const answer = await helpers.text(page, 'Text_answer');

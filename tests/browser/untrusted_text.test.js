@@ -37,6 +37,8 @@ test('direct words reach the word label and the answer line as text', async () =
 
   const seen = await helpers.distribute(page);
   assert.deepEqual([...new Set(seen)].sort(), [civilians, spies].sort());
+  // The first tap only arms the answer, the second shows it.
+  await helpers.tap(page, 'Button_answer');
   await helpers.tap(page, 'Button_answer');
   assert.equal(await helpers.text(page, 'Text_answer'), `平民：${civilians}   臥底：${spies}`);
   const runs = await page.locator('[data-name="Text_answer"] .run').allTextContents();

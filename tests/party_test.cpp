@@ -1,0 +1,446 @@
+// Table play beside the rules: the double-tap guard, the armed answer, taking votes
+// back, the first speaker, the seat list, refusal reasons and the editor's report.
+#include "driver.hpp"
+#include "flow/main.hpp"
+#include "game/game.hpp"
+#include "party/party.hpp"
+#include "party/rules.hpp"
+#include "platform/element.hpp"
+#include "platform/storage.hpp"
+#include "round/temporality.hpp"
+#include "support/round_fixture.hpp"
+#include "support/test_game.hpp"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <ostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+using wordmole::TapOutcome;
+using wordmole::testing::discussion_with_deal;
+using wordmole::testing::game_with_deal;
+using wordmole::testing::TestGame;
+
+namespace {
+
+constexpr int C = wordmole::role_civilian;
+constexpr int S = wordmole::role_spy;
+constexpr int W = wordmole::role_blank;
+
+TapOutcome tap(TestGame& t, std::string_view button, std::int64_t ms)
+{
+    return t.game().tap(t.element(button), ms);
+}
+
+void vote(TestGame& t, const std::string& entry)
+{
+    t.type("InputField_discuss", entry);
+    ASSERT_TRUE(t.press("Button_confirm"));
+}
+
+// Everything a vote can change, as the table sees it and as the round holds it.
+struct Seen {
+    std::vector<std::string> labels;
+    std::vector<bool> on;
+    std::vector<int> order;
+    std::vector<int> counts;
+    bool stopGame;
+    bool operator==(const Seen&) const = default;
+};
+
+void PrintTo(const Seen& s, std::ostream* out)
+{
+    for (std::size_t i = 0; i < s.labels.size(); ++i)
+        *out << s.labels[i] << (s.on[i] ? " on" : " off") << "; ";
+    *out << "order";
+    for (int code : s.order)
+        *out << ' ' << code;
+    *out << "; counts";
+    for (int count : s.counts)
+        *out << ' ' << count;
+    *out << (s.stopGame ? "; latched" : "; open");
+}
+
+Seen seen(TestGame& t)
+{
+    const char* names[] = {"Text_discuss", "Text_survival", "Text_identity", "InputField_discuss", "Button_confirm",
+                           "Text_answer", "Text_seats"};
+    Seen s;
+    for (const char* name : names) {
+        s.labels.push_back(t.element(name).text());
+        s.on.push_back(t.element(name).active());
+    }
+    const auto& round = t.game().round();
+    s.order = round.order;
+    s.counts = {round.int_survival_people, round.int_survival_spy, round.int_survival_whiteboard,
+                round.int_survival_total};
+    s.stopGame = round.stopGame;
+    return s;
+}
+
+}
+
+TEST(DoubleTapGuard, TheTailOfAHidingDoubleTapNeverShowsTheNextWord)
+{
+    struct Case {
+        std::int64_t after;
+        TapOutcome outcome;
+    };
+    const Case cases[] = {{20, TapOutcome::Ignored}, {50, TapOutcome::Ignored}, {80, TapOutcome::Ignored},
+                          {599, TapOutcome::Ignored}, {600, TapOutcome::Ran}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.after);
+        auto t = game_with_deal({C, C, S});
+        // The first round's first tap hides nobody's word.
+        ASSERT_EQ(tap(*t, "Button_showHide", 0), TapOutcome::Ran);
+        ASSERT_EQ(tap(*t, "Button_showHide", 1000), TapOutcome::Ran);  // player 1 sees his word
+        ASSERT_TRUE(t->element("Text_cipher").active());
+        ASSERT_EQ(tap(*t, "Button_showHide", 2000), TapOutcome::Ran);  // and hides it
+        EXPECT_EQ(tap(*t, "Button_showHide", 2000 + c.after), c.outcome);
+        EXPECT_EQ(t->element("Text_cipher").active(), c.outcome == TapOutcome::Ran);
+        EXPECT_EQ(t->element("Text_playerNumber").text(), "玩家2");
+    }
+}
+
+TEST(DoubleTapGuard, APressOfTheDriverRunsAtOnce)
+{
+    auto t = game_with_deal({C, C, S});
+    // Nobody's hide, player 1's word shown and hidden, player 2's word at once.
+    for (int press = 0; press < 4; ++press)
+        ASSERT_TRUE(t->press("Button_showHide"));
+    EXPECT_TRUE(t->element("Text_cipher").active());
+    EXPECT_EQ(t->element("Text_playerNumber").text(), "玩家2");
+}
+
+TEST(ArmedAnswer, AFirstTapArmsAndASecondWithinThreeSecondsShows)
+{
+    auto t = discussion_with_deal({C, C, S});
+    auto& answer = t->element("Text_answer");
+    auto& armed = t->element("Text_answerArmed");
+
+    EXPECT_EQ(tap(*t, "Button_answer", 10000), TapOutcome::Armed);
+    EXPECT_FALSE(answer.active());
+    EXPECT_TRUE(armed.active());
+    EXPECT_FALSE(t->element("Button_answer").child(0).active());
+
+    t->game().party().clock(13001);  // the arming runs out
+    EXPECT_FALSE(armed.active());
+    EXPECT_TRUE(t->element("Button_answer").child(0).active());
+
+    EXPECT_EQ(tap(*t, "Button_answer", 14000), TapOutcome::Armed);
+    EXPECT_EQ(tap(*t, "Button_answer", 17000), TapOutcome::Ran);
+    EXPECT_TRUE(answer.active());
+    EXPECT_FALSE(armed.active());
+
+    // Hiding it takes one tap.
+    EXPECT_EQ(tap(*t, "Button_answer", 17100), TapOutcome::Ran);
+    EXPECT_FALSE(answer.active());
+
+    // A second tap after the three seconds arms again instead.
+    EXPECT_EQ(tap(*t, "Button_answer", 20000), TapOutcome::Armed);
+    EXPECT_EQ(tap(*t, "Button_answer", 23001), TapOutcome::Armed);
+    EXPECT_FALSE(answer.active());
+}
+
+TEST(ArmedAnswer, PressOfTheDriverShowsAtOnce)
+{
+    auto t = discussion_with_deal({C, C, S});
+    ASSERT_TRUE(t->press("Button_answer"));
+    EXPECT_TRUE(t->element("Text_answer").active());
+}
+
+TEST(UndoVote, EachTapTakesBackTheLatestCountedVote)
+{
+    // Five players: the third vote reaches the spies' verdict and a wrong number comes between.
+    auto t = discussion_with_deal({C, C, C, S, W});
+    std::vector<Seen> before;
+    EXPECT_FALSE(t->element("Button_undoVote").active());
+    for (const char* entry : {"1", "9", "2", "5", "3"}) {
+        const bool counts = std::string(entry) != "9";
+        if (counts)
+            before.push_back(seen(*t));
+        vote(*t, entry);
+        t->frames(1);
+    }
+    ASSERT_EQ(t->game().party().votes_to_take_back(), 4u);
+    ASSERT_TRUE(t->game().round().stopGame);
+    ASSERT_TRUE(t->element("Button_undoVote").visible());
+
+    while (!before.empty()) {
+        SCOPED_TRACE(before.size());
+        ASSERT_TRUE(t->press("Button_undoVote"));
+        t->frames(1);
+        EXPECT_EQ(seen(*t), before.back());
+        before.pop_back();
+    }
+    EXPECT_FALSE(t->element("Button_undoVote").active());
+    EXPECT_EQ(t->game().round().order, (std::vector<int>{C, C, C, S, W}));
+}
+
+TEST(UndoVote, TheLastSurvivorOutBringsTheEntryBack)
+{
+    auto t = discussion_with_deal({C, C, S});
+    for (const char* entry : {"1", "2", "3"})
+        vote(*t, entry);
+    ASSERT_FALSE(t->element("Button_confirm").active());
+    ASSERT_TRUE(t->press("Button_undoVote"));
+    EXPECT_TRUE(t->element("Button_confirm").active());
+    EXPECT_TRUE(t->element("InputField_discuss").active());
+    EXPECT_EQ(t->game().round().int_survival_total, 1);
+}
+
+TEST(UndoVote, EndAndANewRoundClearTheHistory)
+{
+    auto t = discussion_with_deal({C, C, C, S});
+    vote(*t, "1");
+    ASSERT_EQ(t->game().party().votes_to_take_back(), 1u);
+    ASSERT_TRUE(t->press("Button_end"));
+    EXPECT_EQ(t->game().party().votes_to_take_back(), 0u);
+    t->settle();
+
+    t->game().main().control = "discuss";
+    t->settle();
+    vote(*t, "2");
+    ASSERT_EQ(t->game().party().votes_to_take_back(), 1u);
+    t->game().main().control = "ready";
+    t->settle();
+    ASSERT_TRUE(t->press("Button_start"));
+    EXPECT_EQ(t->game().party().votes_to_take_back(), 0u);
+}
+
+TEST(FirstSpeaker, IsALivingPlayerAndShowsWhenTheDiscussionOpens)
+{
+    for (std::uint64_t seed = 1; seed <= 20; ++seed) {
+        SCOPED_TRACE(seed);
+        auto t = TestGame::fresh(seed);
+        t->settle();
+        wordmole::testing::start_known_round(*t, {C, C, C, S, W});
+        t->game().round().order = {3, C, 3, S, 3};  // three seats already out
+        t->game().main().control = "discuss";
+        t->settle();
+        const auto speaker = t->game().party().first_speaker();
+        ASSERT_TRUE(speaker.has_value());
+        EXPECT_TRUE(*speaker == 2 || *speaker == 4);
+        EXPECT_EQ(t->element("Text_firstSpeaker").text(), "由 " + std::to_string(*speaker) + " 號玩家先開始描述");
+        EXPECT_TRUE(t->element("Text_firstSpeaker").visible());
+    }
+}
+
+TEST(FirstSpeaker, LeavesEverySpecifiedDrawOfASeededSessionAsItWas)
+{
+    // The same seeded session on the scene as it is and on one without the
+    // first speaker's label (the feature off): every specified state the same.
+    auto scene = nlohmann::ordered_json::parse(wordmole::scene_text());
+    std::function<void(nlohmann::ordered_json&)> strip = [&](nlohmann::ordered_json& node) {
+        if (node.value("name", "") == "Text_firstSpeaker")
+            node["name"] = "Text_firstSpeaker_gone";
+        for (auto& child : node["children"])
+            strip(child);
+    };
+    for (auto& root : scene["objects"])
+        strip(root);
+
+    const auto session = [](std::unique_ptr<TestGame> t, bool feature) {
+        t->game().start();
+        t->settle();
+        std::vector<std::string> rounds;
+        for (int round = 0; round < 4; ++round) {
+            t->type("InputField_people", "4");
+            t->type("InputField_spy", "2");
+            t->type("InputField_whiteboard", "1");
+            t->press("Button_start");
+            t->settle();
+            while (!t->element("Object_discuss").active() && t->press("Button_showHide"))
+                t->frames(1);
+            t->settle();
+            EXPECT_EQ(t->game().party().first_speaker().has_value(), feature);
+            const auto& state = t->game().round();
+            std::string seen;
+            for (int code : state.order)
+                seen += std::to_string(code);
+            rounds.push_back(seen + " " + state.cipher_people.value_or("") + "/" + state.cipher_spy.value_or(""));
+            t->press("Button_end");
+            t->settle();
+        }
+        return std::pair(rounds, t->save_file());
+    };
+    const auto with = session(TestGame::with_scene(wordmole::scene_text(), 42), true);
+    const auto without = session(TestGame::with_scene(scene.dump(), 42), false);
+    EXPECT_EQ(with.first, without.first);
+    EXPECT_EQ(with.second, without.second);  // the same pairs consumed, in the same order
+}
+
+TEST(SeatList, ShowsWhoTheSpiesWereAfterTheirWin)
+{
+    auto t = discussion_with_deal({C, S, C, W});
+    EXPECT_FALSE(t->element("Text_seats").active());
+    vote(*t, "1");
+    ASSERT_EQ(t->element("Text_discuss").text(), "<color=#FF6F6FFF>臥底勝利</color>");
+    EXPECT_TRUE(t->element("Text_seats").visible());
+    EXPECT_EQ(t->element("Text_seats").text(),
+              "<color=#5EBCF0FF>1 平民（出局）</color>  <color=#FF6F6FFF>2 臥底</color>  "
+              "<color=#5EBCF0FF>3 平民</color>  <color=#F8FF81FF>4 白板</color>");
+    ASSERT_TRUE(t->press("Button_undoVote"));
+    EXPECT_FALSE(t->element("Text_seats").active());
+}
+
+TEST(SeatList, ShowsWithTheAnswer)
+{
+    auto t = discussion_with_deal({C, C, S});
+    ASSERT_TRUE(t->press("Button_answer"));
+    t->frames(1);
+    EXPECT_TRUE(t->element("Text_seats").visible());
+}
+
+TEST(RefusalReasons, StartSaysWhyExactlyWhenTheSetUpRefuses)
+{
+    struct Case {
+        const char* people;
+        const char* spy;
+        const char* blanks;
+        const char* reason;  // nullptr: the round starts
+    };
+    const Case cases[] = {
+        {"", "1", "", "請填平民和臥底人數"},
+        {"3", "", "", "請填平民和臥底人數"},
+        {"abc", "1", "", "人數請填半形數字的整數"},
+        {"３", "1", "", "人數請填半形數字的整數"},
+        {"2.5", "1", "", "人數請填半形數字的整數"},
+        {"3", "1", "x", "人數請填半形數字的整數"},
+        {"99999999999", "1", "", "人數請填半形數字的整數"},
+        {"0", "1", "", "平民至少要 2 人，而且比臥底多"},
+        {"1", "1", "", "平民至少要 2 人，而且比臥底多"},
+        {"3", "3", "", "平民至少要 2 人，而且比臥底多"},
+        {"-2", "1", "", "平民至少要 2 人，而且比臥底多"},
+        {"3", "0", "", "臥底至少要 1 人"},
+        {"3", "-1", "", "臥底至少要 1 人"},
+        {"4", "1", "2", "白板不能比臥底多"},
+        {"3", "1", "-1", "白板人數不能是負數"},
+        {"90", "5", "5", "最多 99 位玩家"},
+        {"2", "1", "", nullptr},
+        {" 3", "+1", "1", nullptr},
+        {"89", "5", "5", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.people << '/' << c.spy << '/' << c.blanks);
+        auto t = TestGame::fresh();
+        t->settle();
+        t->type("InputField_people", c.people);
+        t->type("InputField_spy", c.spy);
+        t->type("InputField_whiteboard", c.blanks);
+        t->type("InputField_customPeople", "甲");
+        t->type("InputField_customSpy", "乙");
+        ASSERT_TRUE(t->press("Button_start"));
+        const bool started = t->game().main().control == "distribute";
+        EXPECT_EQ(started, c.reason == nullptr);
+        auto& label = t->element("Text_startReason");
+        EXPECT_EQ(label.active(), c.reason != nullptr);
+        if (c.reason) {
+            EXPECT_EQ(label.text(), c.reason);
+            // The specified log line stays for the counts the set-up tests.
+            t->type("InputField_people", std::string(c.people) + "0");
+            t->frames(1);
+            EXPECT_FALSE(label.active()) << "cleared by the next change";
+        }
+    }
+}
+
+TEST(RefusalReasons, AVoteThatCountsNobodySaysWhy)
+{
+    struct Case {
+        const char* entry;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"0", "請輸入 1 到 3 的號碼"}, {"4", "請輸入 1 到 3 的號碼"}, {"-1", "請輸入 1 到 3 的號碼"},
+        {"abc", "請輸入 1 到 3 的號碼"}, {"", "請輸入 1 到 3 的號碼"}, {"2", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry);
+        auto t = discussion_with_deal({C, C, S});
+        vote(*t, c.entry);
+        auto& label = t->element("Text_voteReason");
+        EXPECT_EQ(label.active(), c.reason != nullptr);
+        if (c.reason) {
+            EXPECT_EQ(label.text(), c.reason);
+        }
+    }
+}
+
+TEST(RefusalReasons, AnEmptyCustomListSaysWhichListTheRoundUses)
+{
+    auto t = TestGame::fresh();
+    t->settle();
+    t->type("InputField_people", "2");
+    t->type("InputField_spy", "1");
+    t->choose("自訂二");
+    ASSERT_TRUE(t->press("Button_start"));
+    t->settle();
+    EXPECT_TRUE(t->element("Text_roundNotice").visible());
+    EXPECT_EQ(t->element("Text_roundNotice").text(), "自訂二還沒有詞，這局用謎組一的詞");
+}
+
+TEST(Editor, SaysHowManyPairsWereSavedAndWhichHalfRowsWereNot)
+{
+    auto t = TestGame::fresh();
+    t->settle();
+    t->game().call("goToCustoming", &t->element("Button_custom1"));
+    t->settle();
+    auto& rows = t->element("Object_customing").child(1).child(0);
+    rows.child(0).child(0).set_text("貓");
+    rows.child(0).child(1).set_text("狗");
+    rows.child(2).child(0).set_text("只有一格");
+    rows.child(4).child(1).set_text("另一格");
+    t->log();
+    ASSERT_TRUE(t->press("Button_save"));
+    EXPECT_EQ(t->log(), std::vector<std::string>{"成功存檔"});  // the half rows stay unsaved
+    EXPECT_EQ(t->element("Text_saveReport").text(), "已儲存 1 組；第 3、5 列只填了一格，沒有儲存");
+    EXPECT_TRUE(t->element("Text_saveReport").visible());
+
+    // The menu counts the stored pairs of every list.
+    ASSERT_EQ(tap(*t, "Button_toCustom", 0), TapOutcome::Ran);
+    t->settle();
+    EXPECT_EQ(t->element("Text_customCount1").text(), "1 組");
+    EXPECT_EQ(t->element("Text_customCount2").text(), "0 組");
+}
+
+TEST(Editor, LeavingWithUnsavedEditsAsksOnce)
+{
+    auto t = TestGame::fresh();
+    t->settle();
+    t->game().call("goToCustoming", &t->element("Button_custom1"));
+    t->settle();
+    t->element("Object_customing").child(1).child(0).child(0).child(0).set_text("貓");
+    EXPECT_EQ(tap(*t, "Button_toCustom", 0), TapOutcome::Asked);
+    EXPECT_EQ(t->element("Text_saveReport").text(), "還有沒儲存的修改；再按一次返回就不儲存");
+    EXPECT_EQ(t->game().main().control, "customing_OK");
+    EXPECT_EQ(tap(*t, "Button_toCustom", 500), TapOutcome::Ran);
+    EXPECT_EQ(t->game().main().control, "custom");
+}
+
+TEST(Driver, TapAndClockAnswerWhatTheTapCameTo)
+{
+    wordmole::testing::TemporaryDirectory directory;
+    wordmole::Driver driver(std::make_unique<platform::DiskStorage>(directory.path().string()),
+                            platform::RandomSource(3));
+    const std::pair<const char*, const char*> lines[] = {
+        {"frames 2", R"({"ok":true})"},
+        {"tap Button_answer 10", R"({"error":"hidden"})"},
+        {"tap Button_start x", R"({"error":"MS must be a count of milliseconds from 0"})"},
+        {"type InputField_people 2", R"({"ok":true})"},
+        {"type InputField_spy 1", R"({"ok":true})"},
+        {"tap Button_start 20", R"({"ok":true,"tap":"ran"})"},
+        {"clock 30", R"({"ok":true})"},
+    };
+    for (const auto& [line, answer] : lines) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(driver.handle(line), answer);
+    }
+    const auto state = nlohmann::json::parse(driver.handle("state"));
+    EXPECT_EQ(state.at("Party").at("votesToTakeBack"), 0);
+    EXPECT_EQ(state.at("Party").at("answerArmed"), false);
+}
