@@ -60,6 +60,7 @@ const char* const buttons[] = {
     "Button_language", "Button_start", "Button_introduction", "Button_option", "Button_showHide",
     "Button_confirm", "Button_answer", "Button_end", "Button_introductionBack", "Button_custom1",
     "Button_custom2", "Button_custom3", "Button_custom4", "Button_toReady", "Button_toCustom", "Button_save",
+    "Button_undoVote",
 };
 
 const char* const commands[] = {
@@ -275,6 +276,9 @@ private:
             press("Button_confirm");
             if (chance(15))
                 press("Button_answer");
+            // A vote taken back must leave the round as consistent as before it.
+            if (chance(15))
+                press("Button_undoVote");
         }
         m_tally.verdicts += state().at("Temporality").at("stopGame").get<bool>();
         if (chance(80))

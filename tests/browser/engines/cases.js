@@ -18,9 +18,10 @@ const helpers = {
     const start = await page.evaluate(() => window.wordmole.frames);
     await waitFor(page, (target) => window.wordmole.frames >= target, start + count);
   },
+  // A player's tap, then the frames that promote the requested screen (the game says how many), and one more.
   async tap(page, name) {
     await page.click(by(name));
-    await helpers.frames(page);
+    await helpers.frames(page, (await page.evaluate(() => window.wordmole.promotionSteps)) + 1);
   },
   shown(page, name) {
     return page.evaluate((selector) => {
