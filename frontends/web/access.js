@@ -19,8 +19,8 @@ window.wordmoleAccess = (function () {
     InputField_whiteboard: 'Text_whiteboard',
     Dropdown_puzzle: 'Text_puzzle',
   };
-  // Labels read out when they change or come up: a vote's outcome, a refusal's reason, what a save did and
-  // who speaks first are not where focus is.
+  // Labels read out when they change or come up: a vote's outcome, a refusal's reason, what a save did,
+  // who speaks first and what a round's notice says are not where focus is.
   const announced = new Set([
     'Text_identity',
     'Text_discuss',
@@ -29,6 +29,7 @@ window.wordmoleAccess = (function () {
     'Text_voteReason',
     'Text_answerArmed',
     'Text_saveReport',
+    'Text_roundNotice',
   ]);
 
   let title = null;

@@ -31,7 +31,7 @@ async function tour(page, url, visit) {
   await helpers.tap(page, 'Button_save');
   await expectShown(page, 'Text_saveReport');
   await visit('custom-list editor, saved with a half-filled row', null);
-  await page.fill('[data-name="Rows"] > :first-child > input:last-child', '木瓜牛奶');
+  await page.fill('[data-name="Rows"] > :first-child > input:nth-of-type(2)', '木瓜牛奶');
   await helpers.tap(page, 'Button_save');
   await helpers.tap(page, 'Button_toCustom');
   await visit('custom-list menu, a list with a pair', 'Text_customTitle');
