@@ -14,6 +14,7 @@
 #include "platform/failure.hpp"
 #include "platform/random.hpp"
 #include "platform/storage.hpp"
+#include "round/temporality.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -197,6 +198,23 @@ void FrameWithNothingPending(benchmark::State& state)
     measure(state, session, 0, [&] { session.game().frame(); });
 }
 
+// A decided round of 99 players on the discussion screen: the seat list is
+// written afresh in every frame.
+void FrameDecidedRoundOf99(benchmark::State& state)
+{
+    Session session;
+    session.element("InputField_people").set_text("89");
+    session.element("InputField_spy").set_text("5");
+    session.element("InputField_whiteboard").set_text("5");
+    session.element("InputField_customPeople").set_text("玫瑰");
+    session.element("InputField_customSpy").set_text("百合");
+    session.game().call("Startgame");
+    session.main().control = "discuss";
+    session.frames(2);
+    session.game().round().stopGame = true;
+    measure(state, session, 0, [&] { session.game().frame(); });
+}
+
 void Layout(benchmark::State& state)
 {
     Session session;
@@ -349,6 +367,7 @@ private:
 // waiting for the disk, and the paired floor must stay out of the timing.
 BENCHMARK(SaveFloor)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(FrameWithNothingPending)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(FrameDecidedRoundOf99)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(Layout)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(ReadData)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(SaveDataRemoval)->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -8,6 +8,15 @@ function(wordmole_add_library folder)
   target_include_directories(wordmole_${folder} PUBLIC ${PROJECT_SOURCE_DIR}/src)
 endfunction()
 
+# wordmole_add_folders(<target> <folder>...): every .cpp in each src/<folder>
+# added to the library <target>.
+function(wordmole_add_folders target)
+  foreach(folder ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${folder}/*.cpp)
+    target_sources(${target} PRIVATE ${sources})
+  endforeach()
+endfunction()
+
 # wordmole_add_test(<file.cpp> [libraries...]): one CTest test per test file,
 # named after the file, linked with GoogleTest's main.
 function(wordmole_add_test file)

@@ -1,10 +1,11 @@
 // Fuzzes the driver's command reader: any lines get one JSON answer each and never stop the driver.
 #include "driver.hpp"
+#include "platform/parse_int.hpp"
 #include "support/memory_storage.hpp"
 
 #include <nlohmann/json.hpp>
 
-#include <charconv>
+#include <optional>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -28,15 +29,14 @@ std::string bounded(std::string_view line, int& frames_left)
     if (!trimmed.starts_with("frames "))
         return std::string(line);
     const std::string_view count_text = trimmed.substr(7);
-    long long count = 0;
-    const auto [end, failed] = std::from_chars(count_text.data(), count_text.data() + count_text.size(), count);
-    if (count_text.empty() || failed != std::errc{} || end != count_text.data() + count_text.size() || count < 0)
+    std::optional<long long> count = platform::parse_whole<long long>(count_text);
+    if (!count || *count < 0)
         return std::string(line);
     const int allowed = std::min(max_frames_per_line, frames_left);
-    if (count > allowed)
-        count = allowed;
-    frames_left -= static_cast<int>(count);
-    return "frames " + std::to_string(count);
+    if (*count > allowed)
+        *count = allowed;
+    frames_left -= static_cast<int>(*count);
+    return "frames " + std::to_string(*count);
 }
 
 [[noreturn]] void fail(std::string_view what, std::string_view line, std::string_view answer)

@@ -51,7 +51,7 @@ bool read_list(const Json& value, std::vector<std::string>& list)
     return true;
 }
 
-// The reader's rules applied to the whole tree: one object; each of the ten
+// The reader's rules applied to the whole tree: one object; each of the record's
 // keys with the right type sets its field (`version` a 32-bit integer,
 // `language` a string or null, each list an array of strings); other keys are
 // ignored.

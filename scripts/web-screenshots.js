@@ -1,5 +1,6 @@
 #!/usr/bin/env node
-// Screenshots of the six screens at 390x844 into docs/screenshots/, played through the real page.
+// Screenshots of the six screens and the table-play states at 390x844 (one landscape) into
+// docs/screenshots/, played through the real page.
 // Needs the native and web builds (scripts/play builds both) and a CJK font (Debian: fonts-noto-cjk).
 // Run: node scripts/web-screenshots.js [output folder]
 'use strict';
@@ -38,6 +39,12 @@ async function main() {
     await settle(page);
   };
 
+  // After a tap that hid a word the page ignores taps for a moment (a double tap's tail).
+  const tapAndWait = async (name) => {
+    await tap(name);
+    if (!(await page.isVisible('[data-name="Text_cipher"]'))) await page.waitForTimeout(650);
+  };
+
   await page.goto(server.url);
   await page.waitForSelector('html.ready');
   await page.fill('[data-name="InputField_people"]', '4');
@@ -46,22 +53,44 @@ async function main() {
   await settle(page);
   await shot('1-setup');
 
+  await page.fill('[data-name="InputField_spy"]', '4');
+  await tap('Button_start');
+  await shot('7-refusal');
+  await page.fill('[data-name="InputField_spy"]', '1');
+
   await tap('Button_start');
   // The very first tap of a session hides (nothing is shown yet); the next shows player 1's word.
   for (let i = 0; i < 3 && !(await page.isVisible('[data-name="Text_cipher"]')); i += 1) {
-    await tap('Button_showHide');
+    await tapAndWait('Button_showHide');
   }
   await shot('2-distribution');
+  await page.setViewportSize({ width: 844, height: 390 });
+  await settle(page);
+  await shot('12-landscape');
+  await page.setViewportSize({ width: 390, height: 844 });
 
   // Hide, then show and hide for every other player until the discussion opens.
-  await tap('Button_showHide');
+  await tapAndWait('Button_showHide');
   for (let i = 0; i < 20 && !(await page.isVisible('[data-name="Object_discuss"]')); i += 1) {
-    await tap('Button_showHide');
+    await tapAndWait('Button_showHide');
   }
+  await settle(page);
+  await shot('8-first-speaker');
   await page.fill('[data-name="InputField_discuss"]', '2');
   await tap('Button_confirm');
+  await shot('9-undo');
+  await tap('Button_answer');
+  await shot('10-armed-answer');
   await tap('Button_answer');
   await shot('3-discussion');
+  await tap('Button_answer');
+
+  // Vote on until a verdict: the seat list shows who was what.
+  for (let number = 1; number <= 6 && !(await page.textContent('[data-name="Text_discuss"]')).includes('勝利'); number += 1) {
+    await page.fill('[data-name="InputField_discuss"]', String(number));
+    await tap('Button_confirm');
+  }
+  await shot('11-seat-list');
 
   await tap('Button_end');
   await tap('Button_introduction');
@@ -79,6 +108,10 @@ async function main() {
   await rows.nth(3).fill('廟會');
   await settle(page);
   await shot('6-custom-editor');
+
+  await rows.nth(4).fill('只填一格');
+  await tap('Button_save');
+  await shot('13-editor-report');
 
   await close();
   await server.stop();

@@ -23,6 +23,7 @@
 #include <optional>
 #include <poll.h>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -132,6 +133,7 @@ struct Tally {
     int mid_pass_kills = 0;      // the file shows a pass over the rows cut short
     int missing_after_startup = 0;
     int stray_temporaries = 0;   // left behind by kills between creating and renaming them
+    int mid_write_kills = 0;     // a new temporary file stayed behind: the kill hit a save's write
 };
 
 }
@@ -162,6 +164,7 @@ TEST(CrashSafety, KilledSavesLeaveOneWholeFile)
     double startup_ms = 30.0;
     double pass_ms = 30.0;
     Tally tally;
+    std::set<std::string> temporaries_seen;
 
     for (long long child = 0; child < kills; ++child) {
         SCOPED_TRACE("kill " + std::to_string(child));
@@ -221,16 +224,21 @@ TEST(CrashSafety, KilledSavesLeaveOneWholeFile)
         ++tally.kills;
         tally.startup_kills += startup;
 
-        // Stray temporary files are allowed; nothing else may appear.
+        // Stray temporary files are allowed; nothing else may appear. One that
+        // was not there before shows this kill stopped a save mid-write.
         int temporaries = 0;
+        bool new_temporary = false;
         for (const auto& file : std::filesystem::directory_iterator(directory.path())) {
             const std::string name = file.path().filename().string();
-            if (name.starts_with(".Data.json."))
+            if (name.starts_with(".Data.json.")) {
                 ++temporaries;
-            else
+                new_temporary |= temporaries_seen.insert(name).second;
+            } else {
                 ASSERT_EQ(name, "Data.json") << "an unexpected file in the data directory";
+            }
         }
         tally.stray_temporaries = std::max(tally.stray_temporaries, temporaries);
+        tally.mid_write_kills += new_temporary;
 
         if (!std::filesystem::exists(save_path)) {
             // Only a first start that was cut short leaves no file at all.
@@ -276,9 +284,16 @@ TEST(CrashSafety, KilledSavesLeaveOneWholeFile)
         EXPECT_EQ(read_file(save_path), text) << "the next start changed the file";
     }
 
+    // Without kills that land inside writes, "no torn file" would prove nothing.
+    // Saves fill most of a pass, so a fair share of the kills must hit one.
+    const int pass_kills = tally.kills - tally.startup_kills;
+    EXPECT_GE(tally.mid_write_kills * 10, pass_kills) << "fewer than one kill in ten landed in a save's write";
+    EXPECT_GE(tally.mid_pass_kills * 4, pass_kills) << "fewer than one kill in four landed in a pass over the rows";
+
     std::cout << "crash safety: " << tally.kills << " kills (" << tally.startup_kills << " during a first start, "
               << tally.missing_after_startup << " of them before the file existed; " << tally.mid_pass_kills
-              << " in the middle of a pass over the rows), 0 torn or lost files; one pass of 45 saves took about "
+              << " in the middle of a pass over the rows; " << tally.mid_write_kills
+              << " in a save's write, between its temporary file and the rename), 0 torn or lost files; one pass of 45 saves took about "
               << static_cast<int>(pass_ms) << " ms and a start about " << static_cast<int>(startup_ms) << " ms; up to " << tally.stray_temporaries
               << " stray temporary files at once" << std::endl;
 }

@@ -6,6 +6,7 @@
 #include "platform/element.hpp"
 #include "round/temporality.hpp"
 #include "save/data.hpp"
+#include "save/word_lists.hpp"
 
 #include <gtest/gtest.h>
 
@@ -82,6 +83,8 @@ TEST(CustomEditor, OpensEachListWithItsCaptionKeyAndPairs)
 {
     auto game = TestGame::with_save_file(save_file_with({numbered_list(1), numbered_list(2), numbered_list(3), numbered_list(4)}));
     ASSERT_EQ(rows(*game).child_count(), rows_in_scene);
+    // A new record holds one empty pair per row of the scene's editor.
+    EXPECT_EQ(rows(*game).child_count(), custom_list_pairs);
     struct Case {
         const char* button;
         const char* key;
@@ -248,8 +251,8 @@ TEST(CustomEditor, ShortStoredListStopsTheFillingAtTheMissingEntry)
     EXPECT_EQ(field(*game, 2, 0).text(), "也舊");
     EXPECT_EQ(rows(*game).position(), before);
     const std::vector<std::string> lines = game->log();
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines.at(0).rfind("error: ", 0), 0u);
+    // Entry 3, the second word of row 1, is the one missing.
+    EXPECT_EQ(lines, std::vector<std::string>{"error: vector::_M_range_check: __n (which is 3) >= this->size() (which is 3)"});
 }
 
 }

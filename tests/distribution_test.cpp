@@ -122,9 +122,8 @@ TEST(ShowHide, ARevealTapAfterTheLastPlayerOnlyAdvancesTheCounter)
     // The discussion screen is not up yet, so the button can still be tapped.
     ASSERT_TRUE(t->press("Button_showHide"));
     EXPECT_EQ(t->game().button().current_step(), 16);
-    const auto log = t->log();
-    ASSERT_EQ(log.size(), 1u);
-    EXPECT_EQ(log[0].rfind("error: ", 0), 0u);
+    // Player 4's role: there is none among three players.
+    EXPECT_EQ(t->log(), std::vector<std::string>{"error: vector::_M_range_check: __n (which is 3) >= this->size() (which is 3)"});
     EXPECT_FALSE(t->element("Text_cipher").active());
     EXPECT_EQ(t->element("Text_remind").text(), "點擊顯示暗號");
     EXPECT_EQ(t->element("Text_playerNumber").text(), "玩家3");

@@ -101,24 +101,30 @@ TEST(Initialization, RaisesAnOlderFileByItsVersion)
 
 TEST(Initialization, LeavesAFileItCannotReadUntouched)
 {
-    const std::string files[] = {
-        "\n",
-        "not JSON",
-        "\xef\xbb\xbf",
-        R"({"version":15,"language":"Chinese")",
-        "[15]\n",
-        R"({"version":"15"})",
-        std::string("{\"version\":15}\0", 15),
+    // The parser's own account follows "not valid JSON: "; the rest are whole lines.
+    const std::string not_json = "error: the save file is not valid JSON: ";
+    struct Case {
+        std::string file;
+        std::string failure;  // how the line starts
     };
-    for (const std::string& file : files) {
-        SCOPED_TRACE(file);
-        auto game = TestGame::with_save_file(file);
+    const Case cases[] = {
+        {"\n", not_json},
+        {"not JSON", not_json},
+        {"\xef\xbb\xbf", not_json},
+        {R"({"version":15,"language":"Chinese")", not_json},
+        {"[15]\n", "error: the save file does not hold a JSON object"},
+        {R"({"version":"15"})", "error: \"version\" in the save file has the wrong type"},
+        {std::string("{\"version\":15}\0", 15), "error: the save file is not valid JSON: it holds a NUL byte"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        auto game = TestGame::with_save_file(c.file);
 
-        EXPECT_EQ(game->save_file(), file);
+        EXPECT_EQ(game->save_file(), c.file);
         EXPECT_EQ(game->game().initialization().data, std::nullopt);
         const std::vector<std::string> log = game->log();
         ASSERT_EQ(log.size(), 1u);
-        EXPECT_EQ(log.front().rfind("error: ", 0), 0u) << log.front();
+        EXPECT_EQ(log.front().substr(0, c.failure.size()), c.failure) << log.front();
     }
 }
 

@@ -400,9 +400,21 @@ TEST(Editor, SaysHowManyPairsWereSavedAndWhichHalfRowsWereNot)
     EXPECT_EQ(t->log(), std::vector<std::string>{"成功存檔"});  // the half rows stay unsaved
     EXPECT_EQ(t->element("Text_saveReport").text(), "已儲存 1 組；第 3、5 列只填了一格，沒有儲存");
     EXPECT_TRUE(t->element("Text_saveReport").visible());
+    const auto marked = [&] {
+        std::vector<int> rows_marked;
+        for (int r = 0; r < rows.child_count(); ++r) {
+            if (rows.child(r).child(2).visible())
+                rows_marked.push_back(r + 1);
+        }
+        return rows_marked;
+    };
+    EXPECT_EQ(marked(), (std::vector<int>{3, 5}));
+    rows.child(2).child(1).set_text("補上");  // row 3 mended: its mark goes
+    t->frames(1);
+    EXPECT_EQ(marked(), (std::vector<int>{5}));
 
     // The menu counts the stored pairs of every list.
-    ASSERT_EQ(tap(*t, "Button_toCustom", 0), TapOutcome::Ran);
+    ASSERT_TRUE(t->press("Button_toCustom"));
     t->settle();
     EXPECT_EQ(t->element("Text_customCount1").text(), "1 組");
     EXPECT_EQ(t->element("Text_customCount2").text(), "0 組");
@@ -443,4 +455,36 @@ TEST(Driver, TapAndClockAnswerWhatTheTapCameTo)
     const auto state = nlohmann::json::parse(driver.handle("state"));
     EXPECT_EQ(state.at("Party").at("votesToTakeBack"), 0);
     EXPECT_EQ(state.at("Party").at("answerArmed"), false);
+}
+
+TEST(Driver, UndoGivesBackTheRoundStateOfTheSameRoundExactly)
+{
+    wordmole::testing::TemporaryDirectory directory;
+    wordmole::Driver driver(std::make_unique<platform::DiskStorage>(directory.path().string()),
+                            platform::RandomSource(11));
+    for (const char* line : {"frames 2", "type InputField_people 3", "type InputField_spy 1",
+                             "type InputField_whiteboard 1", "press Button_start", "frames 2"})
+        driver.handle(line);
+    for (int tap = 0; tap < 11; ++tap)
+        driver.handle("press Button_showHide");
+    driver.handle("frames 2");
+    const auto round = [&] {
+        auto state = nlohmann::json::parse(driver.handle("state"));
+        return std::pair(state.at("Temporality"), driver.handle("get Text_identity") + driver.handle("get Text_survival")
+                                                      + driver.handle("get Text_discuss"));
+    };
+    ASSERT_EQ(round().first.at("int_survival_total"), 5);
+    std::vector<std::pair<nlohmann::json, std::string>> before;
+    for (const char* number : {"4", "2", "5"}) {
+        before.push_back(round());
+        driver.handle(std::string("type InputField_discuss ") + number);
+        driver.handle("press Button_confirm");
+    }
+    while (!before.empty()) {
+        SCOPED_TRACE(before.size());
+        EXPECT_EQ(driver.handle("press Button_undoVote"), R"({"ok":true})");
+        EXPECT_EQ(round(), before.back());
+        before.pop_back();
+    }
+    EXPECT_EQ(driver.handle("press Button_undoVote"), R"({"error":"hidden"})");
 }

@@ -5,6 +5,7 @@
 #include "platform/random.hpp"
 #include "round/temporality.hpp"
 #include "save/puzzles.hpp"
+#include "save/word_lists.hpp"
 #include "support/test_game.hpp"
 
 #include <gtest/gtest.h>
@@ -87,11 +88,23 @@ void expect_no_round(TestGame& t)
     EXPECT_EQ(t.element("Text_survival").text(), "");
 }
 
-bool is_failure_line(const std::vector<std::string>& log)
+// The one line a count that is not a number leaves.
+std::vector<std::string> not_a_number(const char* text)
 {
-    return log.size() == 1 && log[0].rfind("error: ", 0) == 0;
+    return {"error: not a 32-bit integer: \"" + std::string(text) + "\""};
 }
 
+}
+
+TEST(Startgame, KnowsEveryCaptionTheDropdownOffers)
+{
+    // The scene holds the dropdown's options, the word lists' table their
+    // captions: a list added to one and not the other would never be played.
+    auto t = TestGame::fresh();
+    std::vector<std::string> captions;
+    for (const auto& list : wordmole::word_lists)
+        captions.emplace_back(list.caption);
+    EXPECT_EQ(t->element("Dropdown_puzzle").options(), captions);
 }
 
 TEST(Startgame, AcceptsOnlyCountsThatMakeARound)
@@ -103,6 +116,7 @@ TEST(Startgame, AcceptsOnlyCountsThatMakeARound)
         const char* blanks;
         Outcome outcome;
         const char* blanks_after;
+        const char* unparsable = nullptr;  // the count the failure names
     };
     const Case cases[] = {
         {"2", "1", "", Outcome::Accepted, "0"},
@@ -122,10 +136,10 @@ TEST(Startgame, AcceptsOnlyCountsThatMakeARound)
         {"2147483647", "1", "0", Outcome::Refused, "0"},
         {"2147483647", "1073741824", "1073741823", Outcome::Refused, "1073741823"},
         {"2147483647", "2147483646", "2147483646", Outcome::Refused, "2147483646"},
-        {"abc", "1", "", Outcome::Unparsable, "0"},
-        {"3", "x", "1", Outcome::Unparsable, "1"},
-        {"3", "1", "二", Outcome::Unparsable, "二"},
-        {"2147483648", "1", "", Outcome::Unparsable, "0"},
+        {"abc", "1", "", Outcome::Unparsable, "0", "abc"},
+        {"3", "x", "1", Outcome::Unparsable, "1", "x"},
+        {"3", "1", "二", Outcome::Unparsable, "二", "二"},
+        {"2147483648", "1", "", Outcome::Unparsable, "0", "2147483648"},
         {"", "1", "", Outcome::Ignored, ""},
         {"3", "", "", Outcome::Ignored, ""},
     };
@@ -157,7 +171,7 @@ TEST(Startgame, AcceptsOnlyCountsThatMakeARound)
             expect_no_round(*t);
             break;
         case Outcome::Unparsable:
-            EXPECT_TRUE(is_failure_line(log)) << testing::PrintToString(log);
+            EXPECT_EQ(log, not_a_number(c.unparsable));
             expect_no_round(*t);
             break;
         case Outcome::Ignored:
@@ -390,10 +404,12 @@ TEST(Startgame, StopsWithoutAChangeWhenThereIsNoPairToPlay)
         const char* caption;
         Lists lists;
         bool remove_file;
+        std::string failure;  // how the one log line starts
     };
     const Case cases[] = {
-        {"built-in list 1 empty after the fall-back", "自訂一", {{"puzzle_default_1", {}}}, false},
-        {"the save file is gone", "謎組一", {}, true},
+        {"built-in list 1 empty after the fall-back", "自訂一", {{"puzzle_default_1", {}}}, false,
+         "error: no word pair to play: built-in list 1 is empty"},
+        {"the save file is gone", "謎組一", {}, true, "error: cannot open "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -404,7 +420,9 @@ TEST(Startgame, StopsWithoutAChangeWhenThereIsNoPairToPlay)
         type_counts(*t, "2", "1", "");
         t->choose(c.caption);
         t->press("Button_start");
-        EXPECT_TRUE(is_failure_line(t->log()));
+        const auto log = t->log();
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_EQ(log[0].substr(0, c.failure.size()), c.failure) << log[0];
         expect_no_round(*t);
         EXPECT_EQ(t->save_file(), before);
     }
@@ -430,7 +448,7 @@ TEST(Startgame, AnUnpairedLastCustomEntryStopsWithoutAChange)
             EXPECT_EQ(t->game().round().cipher_spy, "乙");
         } else {
             ++stopped;
-            EXPECT_TRUE(is_failure_line(log)) << testing::PrintToString(log);
+            EXPECT_EQ(log, std::vector<std::string>{"error: entry 2 of the word list has no partner"});
             expect_no_round(*t);
         }
         EXPECT_EQ(t->save_file(), save);

@@ -60,6 +60,7 @@ const char* const buttons[] = {
     "Button_language", "Button_start", "Button_introduction", "Button_option", "Button_showHide",
     "Button_confirm", "Button_answer", "Button_end", "Button_introductionBack", "Button_custom1",
     "Button_custom2", "Button_custom3", "Button_custom4", "Button_toReady", "Button_toCustom", "Button_save",
+    "Button_undoVote",
 };
 
 const char* const commands[] = {
@@ -84,6 +85,7 @@ public:
         long long saves = 0;          // "成功存檔" lines
         long long failures = 0;       // steps and commands stopped by a failure (bad numbers, text that cannot be saved)
         long long restarts = 0;
+        long long edits = 0;          // editor saves that changed a custom list in the file
     };
     const Tally& tally() const { return m_tally; }
     const std::deque<std::string>& recent() const { return m_recent; }
@@ -123,6 +125,12 @@ private:
                 throw Break{"a start on the save file failed: " + line.get<std::string>()};
         }
         check();
+    }
+
+    std::string save_file() const
+    {
+        const std::string* file = m_files.file("memory//Data.json");
+        return file ? *file : std::string();
     }
 
     void drain_log()
@@ -268,6 +276,9 @@ private:
             press("Button_confirm");
             if (chance(15))
                 press("Button_answer");
+            // A vote taken back must leave the round as consistent as before it.
+            if (chance(15))
+                press("Button_undoVote");
         }
         m_tally.verdicts += state().at("Temporality").at("stopGame").get<bool>();
         if (chance(80))
@@ -296,10 +307,13 @@ private:
             type(path + "0", shape == 8 ? "" : word());
             type(path + "1", shape == 9 ? "" : word());
         }
+        const std::string before = save_file();
         if (chance(85))
             press("Button_save");
         else
             run("call getCustom");
+        // The editor's save writes only custom lists: any change to the file is an edit.
+        m_tally.edits += save_file() != before;
         frames(pick(0, 2));
     }
 
@@ -427,6 +441,13 @@ TEST(Soak, RandomSessionsKeepEveryInvariant)
     }
     std::cout << "soak: " << done << " sessions, " << tally.commands << " commands (seed " << seed << ", " << seconds
               << " s at most), 0 invariant breaks; " << tally.rounds << " rounds dealt, " << tally.verdicts
-              << " voted to a verdict, " << tally.saves << " saves, " << tally.restarts << " starts, "
-              << tally.failures << " commands stopped by a failure" << std::endl;
+              << " voted to a verdict, " << tally.edits << " custom-list edits saved, " << tally.saves << " saves, "
+              << tally.restarts << " starts, " << tally.failures << " commands stopped by a failure" << std::endl;
+
+    // No invariant broke; that says something only if the sessions reached
+    // every corner. A start on the save file beyond the first is a restart.
+    EXPECT_GT(tally.rounds, 0) << "no session dealt a round";
+    EXPECT_GT(tally.verdicts, 0) << "no round was voted to a verdict";
+    EXPECT_GT(tally.edits, 0) << "no editor save changed a custom list";
+    EXPECT_GT(tally.restarts, 1) << "the game was never restarted on its save file";
 }

@@ -155,9 +155,7 @@ TEST(Confirm, EmptyOrUnreadableEntryChangesNothing)
     EXPECT_EQ(t->log(), std::vector<std::string>{});
 
     vote(*t, "1x");
-    const auto log = t->log();
-    ASSERT_EQ(log.size(), 1u);
-    EXPECT_EQ(log[0].rfind("error: ", 0), 0u);
+    EXPECT_EQ(t->log(), std::vector<std::string>{"error: not a 32-bit integer: \"1x\""});
     EXPECT_EQ(t->element("InputField_discuss").text(), "1x");
     EXPECT_FALSE(t->element("Text_identity").active());
     EXPECT_EQ(t->game().round().int_survival_total, 3);

@@ -1,9 +1,8 @@
 // The `drive` subcommand: options, then one answer line per command line.
 #include "driver.hpp"
 
-#include "platform/failure.hpp"
+#include "platform/parse_int.hpp"
 
-#include <charconv>
 #include <iostream>
 #include <optional>
 
@@ -18,14 +17,11 @@ int run_driver(int argc, char** argv)
         if (option == "--data-dir" && i + 1 < argc) {
             data_dir = argv[++i];
         } else if (option == "--seed" && i + 1 < argc) {
-            const std::string_view text = argv[++i];
-            std::uint64_t value = 0;
-            const auto [end, failed] = std::from_chars(text.data(), text.data() + text.size(), value);
-            if (text.empty() || failed != std::errc{} || end != text.data() + text.size()) {
+            seed = platform::parse_whole<std::uint64_t>(argv[++i]);
+            if (!seed) {
                 std::cerr << "wordmole drive: --seed needs a non-negative integer\n";
                 return 2;
             }
-            seed = value;
         } else {
             std::cerr << "usage: wordmole drive [--data-dir DIR] [--seed N]\n";
             return 2;

@@ -16,7 +16,6 @@
 
 #include <charconv>
 #include <cstdlib>
-#include <iostream>
 
 namespace wordmole {
 
@@ -74,11 +73,10 @@ std::string text_argument(std::string_view rest)
 // A millisecond count of the page's clock.
 std::int64_t milliseconds(std::string_view text)
 {
-    std::int64_t ms = -1;
-    const auto [end, failed] = std::from_chars(text.data(), text.data() + text.size(), ms);
-    if (text.empty() || failed != std::errc{} || end != text.data() + text.size() || ms < 0)
+    const std::optional<std::int64_t> ms = platform::parse_whole<std::int64_t>(text);
+    if (!ms || *ms < 0)
         throw CommandError{"MS must be a count of milliseconds from 0"};
-    return ms;
+    return *ms;
 }
 
 const char* outcome_name(TapOutcome outcome)
@@ -107,11 +105,10 @@ platform::Element& resolve(Game& game, std::string_view path)
     while (slash != std::string_view::npos) {
         const auto next = rest.find('/');
         const std::string_view part = rest.substr(0, next);
-        int index = -1;
-        const auto [end, failed] = std::from_chars(part.data(), part.data() + part.size(), index);
-        if (part.empty() || failed != std::errc{} || end != part.data() + part.size() || index < 0 || index >= element->child_count())
+        const std::optional<int> index = platform::parse_whole<int>(part);
+        if (!index || *index < 0 || *index >= element->child_count())
             throw CommandError{"unknown path: " + std::string(path)};
-        element = &element->child(index);
+        element = &element->child(*index);
         if (next == std::string_view::npos)
             break;
         rest = rest.substr(next + 1);
@@ -140,11 +137,10 @@ std::string Driver::handle(std::string_view line)
     const std::string_view verb = next_word(rest);
     try {
         if (verb == "frames") {
-            int count = -1;
-            const auto [end, failed] = std::from_chars(rest.data(), rest.data() + rest.size(), count);
-            if (rest.empty() || failed != std::errc{} || end != rest.data() + rest.size() || count < 0 || count > 1000000)
+            const std::optional<int> count = platform::parse_whole<int>(rest);
+            if (!count || *count < 0 || *count > 1000000)
                 throw CommandError{"frames needs a count from 0 to 1000000"};
-            for (int i = 0; i < count; ++i)
+            for (int i = 0; i < *count; ++i)
                 m_game->frame();
         } else if (verb == "press") {
             switch (m_game->press(resolve(*m_game, rest))) {

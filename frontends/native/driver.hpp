@@ -18,6 +18,10 @@ public:
     // Starts the game exactly as a front end does: components created, the
     // scene woken, every before-first-frame step run; no frame yet.
     Driver(std::unique_ptr<platform::Storage> storage, platform::RandomSource random);
+    // The log's sink captures `this` and the game holds references into the
+    // driver: it stays where it was made.
+    Driver(const Driver&) = delete;
+    Driver& operator=(const Driver&) = delete;
 
     // Answers one command line with one line of compact JSON (no line feed);
     // an empty result for a blank or comment line, which gets no answer.
@@ -36,7 +40,7 @@ private:
     std::unique_ptr<Game> m_game;
 };
 
-// The whole `drive` subcommand: reads commands from `in` until its end.
+// The whole `drive` subcommand: reads commands from standard input until its end.
 int run_driver(int argc, char** argv);
 
 }

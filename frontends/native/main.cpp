@@ -16,6 +16,6 @@ int main(int argc, char** argv)
     if (command == "serve")
         return wordmole::run_server(argc - 2, argv + 2);
     std::cerr << "usage: wordmole drive [--data-dir DIR] [--seed N]\n"
-                 "       wordmole serve [--port N] [--lan]\n";
+                 "       wordmole serve [--port N] [--lan] [--root DIR]\n";
     return 2;
 }

@@ -1,6 +1,8 @@
 // `wordmole serve`: serves the web build (build/web/dist) so a browser or a phone can play.
 #include "static_files.hpp"
 
+#include "platform/parse_int.hpp"
+
 #include <httplib.h>
 
 #include <arpa/inet.h>
@@ -97,13 +99,12 @@ int run_server(int argc, char** argv)
             lan = true;
         } else if (arg == "--port" && i + 1 < argc) {
             const std::string value = argv[++i];
-            char* end = nullptr;
-            const long number = std::strtol(value.c_str(), &end, 10);
-            if (value.empty() || *end != '\0' || number < 0 || number > 65535) {
+            const std::optional<int> number = platform::parse_whole<int>(value);
+            if (!number || *number < 0 || *number > 65535) {
                 std::cerr << "wordmole serve: bad port \"" << value << "\"\n" << usage;
                 return 2;
             }
-            port = static_cast<int>(number);
+            port = *number;
         } else if (arg == "--root" && i + 1 < argc) {
             root = argv[++i];
         } else {

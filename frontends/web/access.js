@@ -19,8 +19,18 @@ window.wordmoleAccess = (function () {
     InputField_whiteboard: 'Text_whiteboard',
     Dropdown_puzzle: 'Text_puzzle',
   };
-  // Labels read out when they change or come up: a vote's outcome is not where focus is.
-  const announced = new Set(['Text_identity', 'Text_discuss']);
+  // Labels read out when they change or come up: a vote's outcome, a refusal's reason, what a save did,
+  // who speaks first and what a round's notice says are not where focus is.
+  const announced = new Set([
+    'Text_identity',
+    'Text_discuss',
+    'Text_firstSpeaker',
+    'Text_startReason',
+    'Text_voteReason',
+    'Text_answerArmed',
+    'Text_saveReport',
+    'Text_roundNotice',
+  ]);
 
   let title = null;
   let status = null;
@@ -93,18 +103,27 @@ window.wordmoleAccess = (function () {
       const target = screen.dataset.name === 'Object_ready' ? title : byName(headings[screen.dataset.name]);
       target?.focus({ preventScroll: true });
     }
-    for (const node of pendingAnnouncements) {
-      if (node.getClientRects().length > 0 && node.textContent) announce(node.textContent);
-    }
+    // Lines that changed together are read together, in the order of the page.
+    const lines = [...pendingAnnouncements]
+      .filter((node) => node.getClientRects().length > 0 && node.textContent)
+      .sort((a, b) => (a.compareDocumentPosition(b) & Node.DOCUMENT_POSITION_FOLLOWING ? -1 : 1))
+      .map((node) => node.textContent);
     pendingAnnouncements.clear();
+    if (lines.length) announce(lines.join('\n'));
   }
 
+  // Lines that come up over a few frames of one outcome are read as one announcement: the status is
+  // emptied at once (so the same words said again are read again) and filled once the lines stop coming.
+  let queued = [];
+  let writer = 0;
   function announce(text) {
-    // Emptied first, so the same words said again are read again.
+    queued.push(text);
     status.textContent = '';
-    requestAnimationFrame(() => {
-      status.textContent = text;
-    });
+    clearTimeout(writer);
+    writer = setTimeout(() => {
+      status.textContent = queued.join('\n');
+      queued = [];
+    }, 150);
   }
 
   function later() {

@@ -339,7 +339,7 @@
     return pulseFloor + (1 - pulseFloor) * Math.min(Math.max(alpha, 0), 1);
   }
 
-  function node(name) {
+  function named(name) {
     return document.querySelector(`[data-name="${name}"]`);
   }
 
@@ -355,15 +355,19 @@
   };
 
   function listenForEnter() {
+    // The on-screen keyboard's Enter key says what it will do.
+    for (const name of Object.keys(enterMoves)) named(name).enterKeyHint = 'next';
+    named('InputField_whiteboard').enterKeyHint = 'go';
+    named('InputField_discuss').enterKeyHint = 'send';
     document.getElementById('game').addEventListener('keydown', (event) => {
       if (event.key !== 'Enter' || event.isComposing) return;
       const name = event.target.dataset && event.target.dataset.name;
       if (enterMoves[name]) {
         event.preventDefault();
-        node(enterMoves[name]).focus();
+        named(enterMoves[name]).focus();
       } else if (enterTaps[name]) {
         event.preventDefault();
-        const button = node(enterTaps[name]);
+        const button = named(enterTaps[name]);
         if (button && !button.closest('[hidden]')) button.click();
       }
     });
@@ -393,7 +397,7 @@
 
   function roundOnScreen() {
     return ['Object_distribute', 'Object_discuss'].some((name) => {
-      const screen = node(name);
+      const screen = named(name);
       return screen && !screen.hidden;
     });
   }

@@ -8,7 +8,6 @@
 #include <emscripten.h>
 #include <nlohmann/json.hpp>
 
-#include <algorithm>
 #include <string_view>
 
 namespace wordmole::web {

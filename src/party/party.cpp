@@ -8,6 +8,7 @@
 #include "platform/random.hpp"
 #include "platform/scene.hpp"
 #include "round/temporality.hpp"
+#include "save/word_lists.hpp"
 
 #include <algorithm>
 #include <exception>
@@ -19,9 +20,16 @@ namespace {
 using platform::CommandStage;
 using platform::Element;
 
-const char* const custom_captions[] = {"自訂一", "自訂二", "自訂三", "自訂四"};
-const std::vector<std::string> Data::* const custom_lists[] = {
-    &Data::puzzle_custom_1, &Data::puzzle_custom_2, &Data::puzzle_custom_3, &Data::puzzle_custom_4};
+// Custom list `index`, counted from 0 in the word lists' order.
+const WordList& custom_list(int index)
+{
+    int seen = 0;
+    for (const WordList& list : word_lists) {
+        if (list.custom() && seen++ == index)
+            return list;
+    }
+    throw platform::Failure("no custom list " + std::to_string(index + 1));
+}
 
 // Mixed into the first speaker's seed so his draw is not the next round's deal.
 constexpr std::uint64_t speaker_salt = 0x5BEAC0DE2A11F00Dull;
@@ -30,6 +38,11 @@ void show(Element* element, bool on)
 {
     if (element)
         element->set_active(on);
+}
+
+Element* pointer(const platform::Ref& ref)
+{
+    return ref ? &ref.get() : nullptr;
 }
 
 bool active(const platform::Ref& ref)
@@ -77,16 +90,18 @@ void Party::update()
         return;
     if (m_main->control != m_screen) {
         m_screen = m_main->control;
-        if (m_screen.ends_with("_OK"))
+        if (screen_of(m_screen, shown_suffix))
             entered(m_screen);
     }
     refresh();
     follow_reasons();
+    if (m_rows_marked)
+        mark_half_rows(false);
 }
 
 void Party::refresh()
 {
-    show(m_undo, m_screen == "discuss_OK" && !m_votes.empty());
+    show(m_undo, is_shown(m_screen, Discuss) && !m_votes.empty());
 
     // The seat list once the round is decided or its answer is out.
     if (m_seats) {
@@ -102,19 +117,27 @@ void Party::entered(const std::string& screen)
     disarm();
     m_asked_to_leave = false;
     show_reason(nullptr, std::nullopt, {});
-    if (screen != "distribute_OK")
+    if (!is_shown(screen, Distribute))
         show(m_round_notice, false);
-    if (screen == "discuss_OK") {
+    if (is_shown(screen, Discuss)) {
         // The deal as the discussion finds it, while nobody is out yet.
         const auto& order = m_round->order;
         if (std::find(order.begin(), order.end(), role_out) == order.end())
             m_dealt = order;
         draw_first_speaker();
     }
-    if (screen == "custom_OK")
+    if (is_shown(screen, Custom))
         count_custom_pairs();
-    if (screen == "customing_OK")
+    if (is_shown(screen, Customing)) {
         show(m_save_report, false);
+        // A new opening starts without marks.
+        Element* container = rows_container();
+        for (int r = 0; container && r < container->child_count(); ++r) {
+            if (container->child(r).child_count() > 2)
+                container->child(r).child(2).set_active(false);
+        }
+        m_rows_marked = false;
+    }
 }
 
 void Party::heard(std::string_view command, Element&, CommandStage stage)
@@ -137,13 +160,12 @@ void Party::heard(std::string_view command, Element&, CommandStage stage)
             const bool direct = ui.InputField_customPeople && ui.InputField_customSpy
                 && !ui.InputField_customPeople->text().empty() && !ui.InputField_customSpy->text().empty();
             const std::string caption = ui.Dropdown_puzzle ? ui.Dropdown_puzzle->text() : "";
-            for (int list = 0; list < 4 && !direct; ++list) {
-                if (caption != custom_captions[list])
-                    continue;
+            const WordList* chosen = find_word_list(&WordList::caption, caption);
+            if (!direct && chosen && chosen->custom()) {
                 try {
                     const Data data = m_main->ReadData();
                     bool any = false;
-                    for (const std::string& entry : data.*custom_lists[list])
+                    for (const std::string& entry : data.*chosen->member)
                         any = any || !entry.empty();
                     if (!any)
                         m_empty_custom = caption;
@@ -170,18 +192,18 @@ void Party::heard_after(std::string_view command, bool finished)
             show_reason(nullptr, std::nullopt, {});
         } else {
             show_reason(m_vote_reason, party::vote_refusal(m_vote_entry, round.int_total),
-                        {ui.InputField_discuss.pointer()});
+                        {pointer(ui.InputField_discuss)});
         }
         m_before_vote.reset();
     } else if (command == "end" && finished) {
         m_votes.clear();
     } else if (command == "Startgame") {
-        if (m_main->control == "distribute") {
+        if (m_main->control == screen_word(Distribute)) {
             m_votes.clear();
             m_dealt = round.order;
             show_reason(nullptr, std::nullopt, {});
             if (m_round_notice && m_empty_custom) {
-                m_round_notice->set_text(*m_empty_custom + "還沒有詞，這局用謎組一的詞");
+                m_round_notice->set_text(*m_empty_custom + "還沒有詞，這局用" + std::string(word_lists.front().caption) + "的詞");
                 m_round_notice->set_active(true);
             } else {
                 show(m_round_notice, false);
@@ -190,9 +212,9 @@ void Party::heard_after(std::string_view command, bool finished)
             show_reason(m_start_reason,
                         party::start_refusal(ui.InputField_people->text(), ui.InputField_spy->text(),
                                              ui.InputField_whiteboard->text()),
-                        {ui.InputField_people.pointer(), ui.InputField_spy.pointer(), ui.InputField_whiteboard.pointer(),
-                         ui.InputField_customPeople.pointer(), ui.InputField_customSpy.pointer(),
-                         ui.Dropdown_puzzle.pointer()});
+                        {pointer(ui.InputField_people), pointer(ui.InputField_spy), pointer(ui.InputField_whiteboard),
+                         pointer(ui.InputField_customPeople), pointer(ui.InputField_customSpy),
+                         pointer(ui.Dropdown_puzzle)});
         }
     } else if (command == "getCustom") {
         const auto rows = editor_rows();
@@ -201,6 +223,8 @@ void Party::heard_after(std::string_view command, bool finished)
             m_asked_to_leave = false;
         }
         show_reason(m_save_report, finished ? party::save_report(rows) : std::string("儲存失敗，請再按一次儲存"), {});
+        if (finished)
+            mark_half_rows(true);
     } else if (command == "goToCustoming") {
         m_saved_rows = editor_rows();
         m_asked_to_leave = false;
@@ -294,8 +318,8 @@ TapOutcome Party::tap(Element& button, std::int64_t ms)
         return TapOutcome::Ran;
     }
     auto& ui = *m_ui;
-    Element* answer = ui.Button_answer.pointer();
-    Element* show_hide = ui.Button_showHide.pointer();
+    Element* answer = pointer(ui.Button_answer);
+    Element* show_hide = pointer(ui.Button_showHide);
 
     if (&button == show_hide && m_hidden_at && ms >= *m_hidden_at && ms - *m_hidden_at < party::hide_guard_ms)
         return TapOutcome::Ignored;
@@ -306,7 +330,7 @@ TapOutcome Party::tap(Element& button, std::int64_t ms)
             return TapOutcome::Armed;
         }
     }
-    if (&button == ui.Button_toCustom.pointer() && m_save_report && !m_asked_to_leave && editor_rows() != m_saved_rows) {
+    if (&button == pointer(ui.Button_toCustom) && m_save_report && !m_asked_to_leave && editor_rows() != m_saved_rows) {
         m_asked_to_leave = true;
         show_reason(m_save_report, std::string("還有沒儲存的修改；再按一次返回就不儲存"), {});
         return TapOutcome::Asked;
@@ -328,7 +352,7 @@ void Party::clock(std::int64_t ms)
 void Party::arm(std::int64_t ms)
 {
     m_armed_at = ms;
-    Element* answer = m_ui->Button_answer.pointer();
+    Element* answer = pointer(m_ui->Button_answer);
     if (answer && answer->child_count() > 0)
         answer->child(0).set_active(false);
     show(m_answer_armed, true);
@@ -339,7 +363,7 @@ void Party::disarm()
     if (!m_armed_at)
         return;
     m_armed_at.reset();
-    Element* answer = m_ui->Button_answer.pointer();
+    Element* answer = pointer(m_ui->Button_answer);
     if (answer && answer->child_count() > 0)
         answer->child(0).set_active(true);
     show(m_answer_armed, false);
@@ -389,20 +413,43 @@ void Party::follow_reasons()
     }
 }
 
+Element* Party::rows_container() const
+{
+    if (!m_ui->Object_customing || m_ui->Object_customing->child_count() < 2
+        || m_ui->Object_customing->child(1).child_count() < 1)
+        return nullptr;
+    return &m_ui->Object_customing->child(1).child(0);
+}
+
 std::vector<std::pair<std::string, std::string>> Party::editor_rows() const
 {
     std::vector<std::pair<std::string, std::string>> rows;
-    if (!m_ui->Object_customing || m_ui->Object_customing->child_count() < 2
-        || m_ui->Object_customing->child(1).child_count() < 1)
-        return rows;
-    const Element& container = m_ui->Object_customing->child(1).child(0);
-    for (int r = 0; r < container.child_count(); ++r) {
-        const Element& row = container.child(r);
+    const Element* container = rows_container();
+    for (int r = 0; container && r < container->child_count(); ++r) {
+        const Element& row = container->child(r);
         if (row.child_count() < 2)
             continue;
         rows.emplace_back(row.child(0).text(), row.child(1).text());
     }
     return rows;
+}
+
+void Party::mark_half_rows(bool after_save)
+{
+    Element* container = rows_container();
+    m_rows_marked = false;
+    for (int r = 0; container && r < container->child_count(); ++r) {
+        Element& row = container->child(r);
+        // The mark is the row's third child, after its two fields.
+        if (row.child_count() < 3)
+            continue;
+        const bool half = row.child(0).text().empty() != row.child(1).text().empty();
+        Element& mark = row.child(2);
+        // After a save every half row is marked; later a mark only goes, once its row is mended.
+        const bool on = half && (after_save || mark.active());
+        mark.set_active(on);
+        m_rows_marked = m_rows_marked || on;
+    }
 }
 
 void Party::count_custom_pairs()
@@ -411,7 +458,7 @@ void Party::count_custom_pairs()
         const Data data = m_main->ReadData();
         for (int list = 0; list < 4; ++list) {
             if (m_custom_counts[list])
-                m_custom_counts[list]->set_text(party::pair_count_line(data.*custom_lists[list]));
+                m_custom_counts[list]->set_text(party::pair_count_line(data.*custom_list(list).member));
         }
     } catch (const std::exception&) {
         // Without a readable file the buttons keep their last count.

@@ -79,7 +79,9 @@ private:
     void disarm();
     void show_reason(platform::Element* label, std::optional<std::string> reason, std::vector<platform::Element*> fields);
     void follow_reasons();
+    platform::Element* rows_container() const;
     std::vector<std::pair<std::string, std::string>> editor_rows() const;
+    void mark_half_rows(bool after_save);
     void count_custom_pairs();
     bool ready() const;
 
@@ -115,6 +117,7 @@ private:
     std::string m_vote_entry;                  // the vote field as confirm found it
     std::vector<std::pair<std::string, std::string>> m_saved_rows;  // the editor as opened or last saved
     bool m_asked_to_leave = false;
+    bool m_rows_marked = false;               // some half-filled row carries its mark
 };
 
 }

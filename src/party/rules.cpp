@@ -3,6 +3,7 @@
 
 #include "platform/failure.hpp"
 #include "platform/parse_int.hpp"
+#include "round/temporality.hpp"
 
 namespace wordmole::party {
 
@@ -17,16 +18,8 @@ std::optional<std::int32_t> parsed(std::string_view text)
     }
 }
 
-struct RoleLook {
-    const char* color;
-    const char* name;
-};
-
-const RoleLook role_looks[] = {
-    {"<color=#5EBCF0FF>", "平民"},
-    {"<color=#FF6F6FFF>", "臥底"},
-    {"<color=#F8FF81FF>", "白板"},
-};
+// Each role's name, by role code.
+const char* const role_names[] = {"平民", "臥底", "白板"};
 
 }
 
@@ -71,8 +64,7 @@ std::string seat_list(const std::vector<int>& dealt, const std::vector<int>& ord
         if (!line.empty())
             line += "  ";
         const bool out = seat < order.size() && order[seat] == 3;
-        line += std::string(role_looks[role].color) + std::to_string(seat + 1) + " " + role_looks[role].name
-            + (out ? "（出局）" : "") + "</color>";
+        line += coloured(role, std::to_string(seat + 1) + " " + role_names[role] + (out ? "（出局）" : ""));
     }
     return line;
 }

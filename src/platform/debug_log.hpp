@@ -19,6 +19,11 @@ public:
     // A log that keeps its lines in memory, for tests and the driver.
     DebugLog() : m_sink([this](std::string_view line) { m_lines.emplace_back(line); }) {}
 
+    // The sink of the kept-lines log captures `this`: a copy or a move would
+    // keep writing into the original.
+    DebugLog(const DebugLog&) = delete;
+    DebugLog& operator=(const DebugLog&) = delete;
+
     void write(std::string_view line) { m_sink(line); }
 
     // The lines kept since the last call (only for a log made without a sink).

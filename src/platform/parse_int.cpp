@@ -3,7 +3,6 @@
 
 #include "platform/failure.hpp"
 
-#include <charconv>
 #include <string>
 
 namespace platform {
@@ -27,11 +26,10 @@ std::int32_t parse_int32(std::string_view text)
     // from_chars takes '-' but not '+'; accept one '+' the way common parsers do.
     if (!rest.empty() && rest.front() == '+' && rest.size() > 1 && rest[1] != '-' && rest[1] != '+')
         rest.remove_prefix(1);
-    std::int32_t value = 0;
-    const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), value);
-    if (rest.empty() || error != std::errc{} || end != rest.data() + rest.size())
+    const std::optional<std::int32_t> value = parse_whole<std::int32_t>(rest);
+    if (!value)
         throw Failure("not a 32-bit integer: \"" + std::string(text) + "\"");
-    return value;
+    return *value;
 }
 
 }

@@ -24,15 +24,6 @@ namespace {
 // three 32-bit counts could overflow or ask for an array of billions.
 constexpr std::int64_t max_players = 99;
 
-// The colour of each role's texts, by role code.
-constexpr const char* role_colours[] = {"#5EBCF0FF", "#FF6F6FFF", "#F8FF81FF"};
-
-// `text` in the colour of `role`, as colour markup for a text label.
-std::string coloured(int role, const std::string& text)
-{
-    return std::string("<color=") + role_colours[role] + ">" + text + "</color>";
-}
-
 // The survivor line, the same layout at set-up and after every elimination.
 std::string survival_line(int people, int spy, int whiteboard)
 {
@@ -197,36 +188,35 @@ void Button::showHide()
 {
     auto& ui = text_control();
     auto& state = round();
-    const int N = static_cast<int>(state.order.size());
+    const int players = static_cast<int>(state.order.size());
 
-    // 1.
     step = step + 1;
 
-    // 2. Reveal. A tap after the last player (before the discussion screen
+    // Reveal. A tap after the last player (before the discussion screen
     // hides the button) fails at .at(): only the counter has moved.
     if (step % 4 == 0) {
-        const int p = step / 4;
-        const int c = state.order.at(p - 1);
-        if (c == role_civilian)
+        const int player = step / 4;
+        const int role = state.order.at(player - 1);
+        if (role == role_civilian)
             ui.Text_cipher->set_text(state.cipher_people.value_or(""));
-        else if (c == role_spy)
+        else if (role == role_spy)
             ui.Text_cipher->set_text(state.cipher_spy.value_or(""));
-        else if (c == role_blank)
+        else if (role == role_blank)
             ui.Text_cipher->set_text("白板加油");
         ui.Text_cipher->set_active(true);
         ui.Text_remind->set_text("點擊關閉暗號");
         step = step + 1;
     }
 
-    // 3. Hide. The counter's first value, 1, makes the very first tap a hide.
+    // Hide. The counter's first value, 1, makes the very first tap a hide.
     if (step % 4 == 2) {
         ui.Text_cipher->set_active(false);
         ui.Text_remind->set_text("點擊顯示暗號");
         step = step + 1;
     }
 
-    // 4. After the last player's hide the label keeps naming him.
-    if (step % 4 == 3 && (step + 1) / 4 == N + 1)
+    // After the last player's hide the label keeps naming him.
+    if (step % 4 == 3 && (step + 1) / 4 == players + 1)
         main().request(Discuss);
     else
         ui.Text_playerNumber->set_text("玩家" + std::to_string((step + 1) / 4));
@@ -237,63 +227,55 @@ void Button::confirm()
     auto& ui = text_control();
     auto& state = round();
 
-    // 1.
     const std::string entry = ui.InputField_discuss->text();
     if (entry.empty())
         return;
 
-    // 2. Throws on anything but a 32-bit integer; the entry keeps its text then.
-    const int n = platform::parse_int32(entry);
+    // Throws on anything but a 32-bit integer; the entry keeps its text then.
+    const int player = platform::parse_int32(entry);
 
-    // 3.
     ui.InputField_discuss->set_text("");
 
-    // 4. Not switched on here: the message shows only once a number in range has been entered.
-    if (n < 1 || n > state.int_total) {
+    // Not switched on here: the message shows only once a number in range has been entered.
+    if (player < 1 || player > state.int_total) {
         ui.Text_identity->set_text("沒有這個人");
         return;
     }
 
-    // 5.
     ui.Text_identity->set_active(true);
 
-    // 6.
-    int& code = state.order.at(n - 1);
+    int& code = state.order.at(player - 1);
     if (code == role_out) {
         ui.Text_identity->set_text("他已經掛了");
         return;
     }
 
-    // 7.
     if (code == role_civilian) {
-        ui.Text_identity->set_text(coloured(role_civilian, std::to_string(n) + "號玩家是平民"));
+        ui.Text_identity->set_text(coloured(role_civilian, std::to_string(player) + "號玩家是平民"));
         state.int_survival_people = state.int_survival_people - 1;
     } else if (code == role_spy) {
-        ui.Text_identity->set_text(coloured(role_spy, std::to_string(n) + "號玩家是臥底"));
+        ui.Text_identity->set_text(coloured(role_spy, std::to_string(player) + "號玩家是臥底"));
         state.int_survival_spy = state.int_survival_spy - 1;
     } else if (code == role_blank) {
-        ui.Text_identity->set_text(coloured(role_blank, std::to_string(n) + "號玩家是白板"));
+        ui.Text_identity->set_text(coloured(role_blank, std::to_string(player) + "號玩家是白板"));
         state.int_survival_whiteboard = state.int_survival_whiteboard - 1;
     }
 
-    // 8.
     code = role_out;
 
-    // 9.
     if (state.int_survival_total > 0)
         state.int_survival_total = state.int_survival_total - 1;
 
-    // 10. Everybody is out: only the answer and end buttons remain.
+    // Everybody is out: only the answer and end buttons remain.
     if (state.int_survival_total == 0) {
         ui.InputField_discuss->set_active(false);
         ui.Button_confirm->set_active(false);
     }
 
-    // 11.
     ui.Text_survival->set_text(
         survival_line(state.int_survival_people, state.int_survival_spy, state.int_survival_whiteboard));
 
-    // 12. Every test runs at every elimination; the latch keeps the first
+    // Every test runs at every elimination; the latch keeps the first
     // verdict on the heading, and the earliest test wins a tie.
     if (state.int_survival_spy + state.int_survival_whiteboard == 0) {
         if (!state.stopGame)
@@ -322,22 +304,17 @@ void Button::end()
 {
     auto& ui = text_control();
 
-    // 1.
     main().request(Ready);
 
-    // 2. The rest state before player 1, so later rounds have no first-round quirk.
+    // The rest state before player 1, so later rounds have no first-round quirk.
     step = 3;
 
-    // 3.
     ui.Text_playerNumber->set_text("玩家1");
 
-    // 4.
     ui.Text_discuss->set_text("找出臥底與白板");
 
-    // 5.
     ui.InputField_discuss->set_text("");
 
-    // 6.
     round().stopGame = false;
 }
 

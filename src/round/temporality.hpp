@@ -15,6 +15,15 @@ inline constexpr int role_spy = 1;
 inline constexpr int role_blank = 2;
 inline constexpr int role_out = 3;
 
+// The colour of each role's texts, by role code (civilian, spy, blank).
+inline constexpr const char* role_colours[] = {"#5EBCF0FF", "#FF6F6FFF", "#F8FF81FF"};
+
+// `text` in the colour of `role` (civilian, spy or blank), as colour markup for a text label.
+inline std::string coloured(int role, const std::string& text)
+{
+    return std::string("<color=") + role_colours[role] + ">" + text + "</color>";
+}
+
 class Temporality final : public platform::Component {
 public:
     int int_people = 0;               // civilians dealt this round

@@ -11,7 +11,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <array>
 #include <cstring>
 #include <cstdint>
 #include <limits>
@@ -91,7 +90,7 @@ void append_string(std::string& out, const std::string& value)
 // Reader policy, for files of this build and of earlier ones:
 // - The text must be one JSON object (a byte-order mark and white space around
 //   it are allowed); anything else, or invalid JSON, fails.
-// - A key of the ten sets its field; a key the file lacks leaves the field as a
+// - A key of the record sets its field; a key the file lacks leaves the field as a
 //   new record has it (version 0, language unset, empty list).
 // - Any other key is ignored, whatever its value, nested objects and arrays
 //   included.
@@ -215,8 +214,8 @@ private:
     // Where the next value stands.
     enum class Place {
         TopLevel,    // the whole text
-        FieldValue,  // the value of one of the ten keys
-        ListEntry,   // an entry of one of the eight lists
+        FieldValue,  // the value of one of the record's keys
+        ListEntry,   // an entry of one of the lists
         Ignored,     // the value of another key, or anything inside it
     };
 
@@ -287,7 +286,7 @@ private:
     bool m_skipping = false;  // inside the object or array of an ignored key
     Slot m_slot = Slot::Unknown;
     std::vector<std::string>* m_list = nullptr;  // the list of the current key, when it names one
-    std::string m_key;        // the current key, when it is one of the ten
+    std::string m_key;        // the current key, when it is one of the record's
     std::string m_problem;
 };
 

@@ -8,7 +8,7 @@
 
 namespace wordmole {
 
-// The record as one line of compact JSON, without the line feed: the ten keys
+// The record as one line of compact JSON, without the line feed: the record's keys
 // in declared order, `version` as an integer, `language` as a string (null when
 // unset), each list as an array of strings. Throws Failure, before anything is
 // written anywhere, when a string is not valid UTF-8: such a file could never

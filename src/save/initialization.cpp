@@ -1,7 +1,6 @@
 // First run and upgrade: at every start the save file exists and carries the current version before any command reads it.
 #include "save/initialization.hpp"
 
-#include "flow/main.hpp"
 #include "platform/debug_log.hpp"
 #include "platform/element.hpp"
 #include "platform/storage.hpp"
@@ -14,7 +13,7 @@ namespace wordmole {
 void Initialization::awake()
 {
     Initialize();
-    data = object().get_component<Main>().ReadData();
+    data = read_save_file(storage());
     Updata(static_cast<float>(data->version));
 }
 

@@ -1,4 +1,4 @@
-// The four built-in word lists, handed out as fresh copies.
+// The built-in word lists, handed out as fresh copies.
 #pragma once
 
 #include "platform/component.hpp"
@@ -10,8 +10,8 @@ namespace wordmole {
 
 class Puzzles final : public platform::Component {
 public:
-    // A new copy of the built-in list with key "puzzle_default_1" to
-    // "puzzle_default_4"; the empty list for any other text.
+    // A new copy of the built-in list whose save key is `part` ("puzzle_default_1"
+    // and on, see word_lists); the empty list for any other text.
     std::vector<std::string> reset_puzzle(const std::string& part) const;
 };
 

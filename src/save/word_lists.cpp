@@ -1,4 +1,4 @@
-// The eight word lists: the words of the four built-in ones, one pair of related
+// The word lists: the words of the built-in ones, one pair of related
 // words per line, and the table that names every list.
 #include "save/word_lists.hpp"
 
@@ -694,10 +694,9 @@ constexpr std::string_view list_4[] = {
     "面試", "採訪",
 };
 static_assert(std::size(list_4) == 200);
-}
 
-// constinit: complete before any code that runs at start-up reads it.
-constinit const std::array<WordList, 8> word_lists = {{
+// One row per list. constinit: complete before any code that runs at start-up reads it.
+constinit const WordList rows[] = {
     {"謎組一", "default_1", "puzzle_default_1", &Data::puzzle_default_1, list_1, std::nullopt},
     {"謎組二", "default_2", "puzzle_default_2", &Data::puzzle_default_2, list_2, std::nullopt},
     {"謎組三", "default_3", "puzzle_default_3", &Data::puzzle_default_3, list_3, 14},
@@ -706,7 +705,11 @@ constinit const std::array<WordList, 8> word_lists = {{
     {"自訂二", "custom2", "puzzle_custom_2", &Data::puzzle_custom_2, {}, std::nullopt},
     {"自訂三", "custom3", "puzzle_custom_3", &Data::puzzle_custom_3, {}, std::nullopt},
     {"自訂四", "custom4", "puzzle_custom_4", &Data::puzzle_custom_4, {}, std::nullopt},
-}};
+};
+
+}
+
+constinit const std::span<const WordList> word_lists{rows};
 
 const WordList* find_word_list(std::string_view WordList::*field, std::string_view value)
 {

@@ -1,9 +1,8 @@
-// The eight word lists, one row each: every other place that names a list reads it from here.
+// The word lists, one row each: every other place that names a list reads it from here.
 #pragma once
 
 #include "save/data.hpp"
 
-#include <array>
 #include <optional>
 #include <span>
 #include <string>
@@ -30,8 +29,8 @@ struct WordList {
     bool custom() const { return builtin.empty(); }
 };
 
-// In the order of Data's members, which is the order of the keys in Data.json.
-extern const std::array<WordList, 8> word_lists;
+// Every list, in the order of Data's members, which is the order of the keys in Data.json.
+extern const std::span<const WordList> word_lists;
 
 // The row whose `field` (caption, key or save_key) is `value`; nullptr when there is none.
 const WordList* find_word_list(std::string_view WordList::*field, std::string_view value);

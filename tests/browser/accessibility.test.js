@@ -1,11 +1,14 @@
 // Every screen for keyboard and screen-reader players: axe finds nothing, focus follows the screen, fields
-// say what they are, a vote's outcome is announced, and every control is big enough to tap.
+// say what they are, a vote's outcome is announced, every control is big enough to tap and every text
+// stands out from what lies under it (measured from pixels).
 'use strict';
 
 const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const { AxeBuilder } = require('@axe-core/playwright');
 const { useServerAndBrowser, helpers } = require('./chromium.js');
+const { measureContrast } = require('./contrast.js');
+const { tour } = require('./screens.js');
 
 const shared = useServerAndBrowser();
 
@@ -30,41 +33,19 @@ function smallTargets(page) {
   );
 }
 
-test('each screen and state: no axe violations, focus on its heading, targets of 48 px', async (t) => {
+test('each screen and state: no axe violations, focus on its heading, targets of 48 px, text contrast', async (t) => {
   const page = await shared.browser.context.newPage();
-  await helpers.open(page, shared.server.url);
-  const check = async (screen, expectedFocus) => {
+  await tour(page, shared.server.url, async (screen, expectedFocus) => {
     const found = await violations(page);
     t.diagnostic(`axe ${screen}: ${found.length} violations${found.length ? `: ${found.join('; ')}` : ''}`);
     assert.deepEqual(found, [], screen);
     assert.deepEqual(await smallTargets(page), [], screen);
     if (expectedFocus) assert.equal(await focused(page), expectedFocus, screen);
-  };
-
-  await check('set-up');
-  await helpers.tap(page, 'Button_introduction');
-  await check('introduction', 'Text_introductionTitle');
-  await helpers.tap(page, 'Button_introductionBack');
-  await check('set-up, returned to', 'h1');
-  await helpers.tap(page, 'Button_option');
-  await check('custom-list menu', 'Text_customTitle');
-  await helpers.tap(page, 'Button_custom1');
-  await check('custom-list editor', 'Text_customingPart');
-  await helpers.tap(page, 'Button_toCustom');
-  await helpers.tap(page, 'Button_toReady');
-
-  await page.fill('[data-name="InputField_people"]', '3');
-  await page.fill('[data-name="InputField_spy"]', '1');
-  await helpers.tap(page, 'Button_start');
-  await check('distribution, word hidden', 'Text_playerNumber');
-  await helpers.tap(page, 'Button_showHide');
-  await check('distribution, word shown');
-  await helpers.distribute(page);
-  await check('discussion', 'Text_discuss');
-  await page.fill('[data-name="InputField_discuss"]', '1');
-  await helpers.tap(page, 'Button_confirm');
-  await helpers.tap(page, 'Button_answer');
-  await check('discussion, verdict and answer shown');
+    const low = (await measureContrast(page))
+      .filter((row) => !row.pass)
+      .map((row) => `${row.name} ${row.kind} "${row.text}" ${row.ratio.toFixed(2)} < ${row.required}`);
+    assert.deepEqual(low, [], screen);
+  });
   await page.close();
 });
 
@@ -92,19 +73,28 @@ test('fields are named for what they hold, row numbers included', async () => {
   await page.close();
 });
 
-test('the identity line and the verdict are announced politely', async () => {
+test('the vote outcome, the first speaker and every refusal are announced politely', async () => {
   const page = await shared.browser.context.newPage();
   await helpers.open(page, shared.server.url);
+  const said = () => page.locator('[role="status"][aria-live="polite"]').textContent();
+  const announces = async (step, names) => {
+    const expected = [];
+    for (const name of names) expected.push(await helpers.text(page, name));
+    await page.waitForFunction(() => document.querySelector('[role="status"][aria-live="polite"]').textContent);
+    assert.deepEqual((await said()).split('\n').sort(), expected.sort(), step);
+  };
+  await helpers.tap(page, 'Button_start');
+  await announces('a start refused', ['Text_startReason']);
   await page.fill('[data-name="InputField_people"]', '3');
   await page.fill('[data-name="InputField_spy"]', '1');
   await helpers.tap(page, 'Button_start');
   await helpers.distribute(page);
+  await announces('the discussion opened', ['Text_firstSpeaker']);
+  await page.fill('[data-name="InputField_discuss"]', '9');
+  await helpers.tap(page, 'Button_confirm');
+  await announces('a vote refused', ['Text_voteReason']);
   await page.fill('[data-name="InputField_discuss"]', '1');
   await helpers.tap(page, 'Button_confirm');
-  const status = page.locator('[role="status"][aria-live="polite"]');
-  const said = await status.textContent();
-  const identity = await helpers.text(page, 'Text_identity');
-  const verdict = await helpers.text(page, 'Text_discuss');
-  assert.ok([identity, verdict].includes(said), `${said} is the identity line or the verdict`);
+  await announces('a vote counted', ['Text_discuss', 'Text_identity']);
   await page.close();
 });

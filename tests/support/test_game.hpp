@@ -1,6 +1,7 @@
 // A whole game, headless, in a fresh temporary data directory: the fixture most tests start from.
 #pragma once
 
+#include "flow/main.hpp"
 #include "game/game.hpp"
 #include "platform/debug_log.hpp"
 #include "platform/random.hpp"
@@ -41,7 +42,7 @@ public:
     platform::Element& element(std::string_view name);
     void frames(int count);
     // Frames until the pending screen request is the current screen and laid out.
-    void settle() { frames(2); }
+    void settle() { frames(Main::promotion_steps); }
     void type(std::string_view field, std::string text);
     void choose(std::string_view caption);
     // A tap; false when the button is not on screen.

@@ -18,9 +18,10 @@ const helpers = {
     const start = await page.evaluate(() => window.wordmole.frames);
     await waitFor(page, (target) => window.wordmole.frames >= target, start + count);
   },
+  // A player's tap, then the frames that promote the requested screen (the game says how many), and one more.
   async tap(page, name) {
     await page.click(by(name));
-    await helpers.frames(page);
+    await helpers.frames(page, (await page.evaluate(() => window.wordmole.promotionSteps)) + 1);
   },
   shown(page, name) {
     return page.evaluate((selector) => {
@@ -65,9 +66,12 @@ function crossEngineCases(name) {
     t.diagnostic(`engine: ${shared.engine.name}, ${shared.engine.version}`);
   });
 
-  test(`${name}: a round tapped through reaches a verdict, with one wasm fetch and nothing logged amiss`, async () => {
+  test(`${name}: a round tapped through reaches a verdict, with one wasm fetch and nothing logged amiss`, async (t) => {
     const page = await shared.engine.newPage();
     await helpers.open(page, shared.server.url);
+    // A figure, not a limit: the first visit's time to the set-up layout in this engine.
+    const firstLayout = await page.evaluate(() => performance.getEntriesByName('wordmole-first-layout')[0]?.startTime);
+    t.diagnostic(`${name}: first visit, set-up layout at ${Math.round(firstLayout)} ms`);
     await page.fill(by('InputField_people'), '3');
     await page.fill(by('InputField_spy'), '1');
     await helpers.tap(page, 'Button_start');

@@ -17,11 +17,19 @@ function miniBrowserPath() {
   return found;
 }
 
+// The display and the driver end with this process, however it ends.
+const leftBehind = new Set();
+process.on('exit', () => {
+  for (const child of leftBehind) child.kill('SIGTERM');
+});
+
 // MiniBrowser has no headless mode: a virtual display that lives as long as the engine.
 function startXvfb() {
   const child = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1280x1024x24', '-nolisten', 'tcp'], {
     stdio: ['ignore', 'ignore', 'ignore', 'pipe'],
   });
+  leftBehind.add(child);
+  child.on('exit', () => leftBehind.delete(child));
   return new Promise((resolve, reject) => {
     const timer = setTimeout(() => reject(new Error('Xvfb printed no display')), 10000);
     child.on('error', reject);
@@ -45,11 +53,21 @@ function freePort() {
 
 async function startDriver(env) {
   const port = await freePort();
-  const child = spawn('WebKitWebDriver', [`--port=${port}`], { env, stdio: ['ignore', 'ignore', 'inherit'] });
+  // Piped, not inherited: a helper left behind must not hold the test runner's output open.
+  const child = spawn('WebKitWebDriver', [`--port=${port}`], { env, stdio: ['ignore', 'ignore', 'pipe'] });
+  child.stderr.on('data', (data) => process.stderr.write(data));
+  leftBehind.add(child);
+  child.on('exit', () => leftBehind.delete(child));
   const url = `http://127.0.0.1:${port}`;
+  const stop = () =>
+    new Promise((done) => {
+      if (child.exitCode !== null || child.signalCode !== null) return done();
+      child.on('exit', () => done());
+      child.kill('SIGTERM');
+    });
   for (let tries = 0; tries < 100; tries += 1) {
     try {
-      if ((await fetch(`${url}/status`)).ok) return { url, stop: () => child.kill('SIGTERM') };
+      if ((await fetch(`${url}/status`)).ok) return { url, stop };
     } catch {
       // not listening yet
     }
@@ -165,9 +183,13 @@ async function launch() {
     newPage: async () => page,
     close: async () => {
       await driver.quit();
-      server.stop();
+      await server.stop();
       xvfb.stop();
-      fs.rmSync(home, { recursive: true, force: true });
+      try {
+        fs.rmSync(home, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
+      } catch {
+        // a helper process of the browser still writing as it exits: the folder stays in the temporary directory
+      }
     },
   };
 }

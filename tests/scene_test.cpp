@@ -1,0 +1,232 @@
+// The scene: loading and its errors, look-up by name and kind, change tracking, and the order of the component steps.
+#include "flow/text_control.hpp"
+#include "game/game.hpp"
+#include "platform/component.hpp"
+#include "platform/debug_log.hpp"
+#include "platform/failure.hpp"
+#include "platform/frame_loop.hpp"
+#include "platform/random.hpp"
+#include "platform/scene.hpp"
+#include "support/memory_storage.hpp"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using platform::Element;
+using platform::ElementKind;
+
+// A scene on its own services, for the engine's contracts without the game.
+struct Fixture {
+    platform::DebugLog log;
+    wordmole::testing::MemoryStorage storage;
+    platform::RandomSource random{1};
+
+    std::unique_ptr<platform::Scene> load(std::string_view json)
+    {
+        return std::make_unique<platform::Scene>(json, log, storage, random);
+    }
+};
+
+const char* const small_scene = R"({"objects": [
+    {"name": "root", "kind": "panel", "children": [
+        {"name": "label", "kind": "text", "text": "a"},
+        {"name": "field", "kind": "input", "children": [{"kind": "text"}]},
+        {"name": "go", "kind": "button", "command": "run"}
+    ]},
+    {"name": "other", "kind": "object"}
+]})";
+
+// What take_changes() reports, by element name ("" for anonymous ones).
+std::vector<std::pair<std::string, unsigned>> changes(platform::Scene& scene)
+{
+    std::vector<std::pair<std::string, unsigned>> result;
+    for (const auto& [element, mask] : scene.take_changes())
+        result.emplace_back(element->name(), mask);
+    return result;
+}
+
+}
+
+TEST(SceneLoading, RefusesATextThatIsNotAScene)
+{
+    struct Case {
+        const char* json;
+        std::string failure;  // how the message starts
+    };
+    const Case cases[] = {
+        {"not JSON", "invalid scene file: "},
+        {"{}", "invalid scene file: "},
+        {R"({"objects": [{"name": "x"}]})", "invalid scene file: "},
+        {R"({"objects": [{"name": "x", "kind": "slider"}]})", "unknown element kind \"slider\""},
+        {R"({"objects": [{"kind": "text", "position": [1, 2]}]})", "invalid scene file: "},
+        {R"({"objects": [{"kind": "text", "text": 5}]})", "invalid scene file: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        Fixture fixture;
+        try {
+            fixture.load(c.json);
+            ADD_FAILURE() << "the scene loaded";
+        } catch (const platform::Failure& failure) {
+            const std::string what = failure.what();
+            EXPECT_EQ(what.substr(0, c.failure.size()), c.failure) << what;
+        }
+    }
+}
+
+TEST(SceneLoading, BuildsTheTreeInPreOrderWithNothingToReport)
+{
+    Fixture fixture;
+    auto scene = fixture.load(small_scene);
+    std::vector<std::string> names;
+    for (const Element* element : scene->elements())
+        names.push_back(element->name());
+    EXPECT_EQ(names, (std::vector<std::string>{"root", "label", "field", "", "go", "other"}));
+    for (std::size_t id = 0; id < scene->elements().size(); ++id)
+        EXPECT_EQ(scene->elements()[id]->id(), static_cast<int>(id));
+    EXPECT_EQ(scene->find("label")->text(), "a");
+    EXPECT_EQ(scene->find("go")->command(), "run");
+    // What the file set is the starting state, not a change.
+    EXPECT_EQ(changes(*scene), (std::vector<std::pair<std::string, unsigned>>{}));
+}
+
+TEST(SceneFind, ChecksTheKindOfANamedElement)
+{
+    Fixture fixture;
+    auto scene = fixture.load(small_scene);
+    EXPECT_EQ(scene->find("label", ElementKind::Text), scene->find("label"));
+    EXPECT_EQ(scene->find("missing", ElementKind::Text), nullptr);
+    try {
+        scene->find("label", ElementKind::Dropdown);
+        ADD_FAILURE() << "a text label was found as a dropdown";
+    } catch (const platform::Failure& failure) {
+        EXPECT_STREQ(failure.what(), "\"label\" is a text in the scene, not a dropdown");
+    }
+}
+
+TEST(SceneChanges, ReportEachChangedElementOnceInTheOrderItFirstChanged)
+{
+    Fixture fixture;
+    auto scene = fixture.load(small_scene);
+    Element& label = *scene->find("label");
+    Element& field = *scene->find("field");
+    Element& root = *scene->find("root");
+
+    label.set_text("b");
+    root.set_active(false);
+    label.set_color({1, 0, 0, 1});
+    field.set_text("7");  // the field and its label, which shows the text
+    root.set_position({0, -10, 0});
+    label.set_text("b");  // the same text again: no change
+    scene->find("other")->set_active(true);  // already on: no change
+
+    using platform::ChangeActive, platform::ChangeColor, platform::ChangePosition, platform::ChangeText;
+    EXPECT_EQ(changes(*scene), (std::vector<std::pair<std::string, unsigned>>{
+                                   {"label", ChangeText | ChangeColor},
+                                   {"root", ChangeActive | ChangePosition},
+                                   {"", ChangeText},
+                                   {"field", ChangeText},
+                               }));
+    EXPECT_EQ(changes(*scene), (std::vector<std::pair<std::string, unsigned>>{}));
+
+    // A change back after a report is a change again.
+    root.set_active(true);
+    EXPECT_EQ(changes(*scene), (std::vector<std::pair<std::string, unsigned>>{{"root", ChangeActive}}));
+}
+
+TEST(GameWiring, StopsAtStartUpWhenAHandleNamesAnElementOfAnotherKind)
+{
+    auto scene = nlohmann::ordered_json::parse(wordmole::scene_text());
+    std::function<bool(nlohmann::ordered_json&)> retype = [&](nlohmann::ordered_json& node) {
+        if (node.value("name", "") == "Text_title") {
+            node["kind"] = "dropdown";
+            return true;
+        }
+        for (auto& child : node["children"]) {
+            if (retype(child))
+                return true;
+        }
+        return false;
+    };
+    for (auto& root : scene["objects"]) {
+        if (retype(root))
+            break;
+    }
+    Fixture fixture;
+    try {
+        wordmole::Game game(fixture.log, fixture.storage, fixture.random, scene.dump());
+        ADD_FAILURE() << "the game was wired";
+    } catch (const platform::Failure& failure) {
+        EXPECT_STREQ(failure.what(), "\"Text_title\" is a dropdown in the scene, not a text");
+    }
+}
+
+namespace {
+
+// Records every step it runs, with the name of the object it lives on.
+class Probe final : public platform::Component {
+public:
+    Probe(std::vector<std::string>& steps, std::string tag) : m_steps(steps), m_tag(std::move(tag)) {}
+    void awake() override { m_steps.push_back("wake " + m_tag); }
+    void start() override { m_steps.push_back("start " + m_tag); }
+    void update() override { m_steps.push_back("frame " + m_tag); }
+
+private:
+    std::vector<std::string>& m_steps;
+    std::string m_tag;
+};
+
+}
+
+TEST(FrameLoop, WakesAllThenStartsAllThenRunsFramesInScenePreOrder)
+{
+    Fixture fixture;
+    auto scene = fixture.load(small_scene);
+    std::vector<std::string> steps;
+    // Added out of scene order: the scene's order decides, then the order of adding.
+    scene->find("other")->add_component<Probe>(steps, "other");
+    scene->find("go")->add_component<Probe>(steps, "go 1");
+    scene->find("go")->add_component<Probe>(steps, "go 2");
+    platform::FrameLoop loop(*scene);
+
+    loop.start();
+    loop.frame();
+    loop.frame();
+    EXPECT_EQ(steps, (std::vector<std::string>{
+                         "wake go 1", "wake go 2", "wake other",
+                         "start go 1", "start go 2", "start other",
+                         "frame go 1", "frame go 2", "frame other",
+                         "frame go 1", "frame go 2", "frame other",
+                     }));
+}
+
+TEST(FrameLoop, LetsPlayersPressOnlyButtonsAndTypeOnlyIntoFields)
+{
+    Fixture fixture;
+    auto scene = fixture.load(small_scene);
+    platform::FrameLoop loop(*scene);
+    int runs = 0;
+    loop.bind("run", [&](Element&) { ++runs; });
+    Element& go = *scene->find("go");
+
+    using Pressed = platform::FrameLoop::Pressed;
+    EXPECT_EQ(loop.press(*scene->find("label")), Pressed::NotAButton);
+    EXPECT_EQ(loop.press(go), Pressed::Ran);
+    scene->find("root")->set_active(false);
+    EXPECT_EQ(loop.press(go), Pressed::Hidden);
+    EXPECT_EQ(runs, 1);
+
+    EXPECT_THROW(loop.type(*scene->find("label"), "x"), platform::Failure);
+    EXPECT_THROW(loop.choose(*scene->find("field"), "x"), platform::Failure);
+    EXPECT_THROW(loop.enter(go, "x"), platform::Failure);
+    loop.enter(*scene->find("field"), "5");
+    EXPECT_EQ(scene->find("field")->text(), "5");
+}
