@@ -7,10 +7,9 @@
 'use strict';
 
 const fs = require('node:fs');
-const net = require('node:net');
 const os = require('node:os');
 const path = require('node:path');
-const { launch, serve } = require('../tests/browser/chromium.js');
+const { launch, serve, countingRelay } = require('../tests/browser/chromium.js');
 
 const loads = Number(process.argv[2] || 15);
 
@@ -81,37 +80,6 @@ async function emptyLoad(url) {
   } finally {
     await browser.close();
   }
-}
-
-// A TCP relay in front of the server that counts what crosses it each way.
-function countingRelay(target) {
-  const counts = { up: 0, down: 0 };
-  const relay = net.createServer((client) => {
-    const upstream = net.connect(target.port, target.hostname);
-    client.setNoDelay(true);
-    upstream.setNoDelay(true);
-    client.on('data', (data) => {
-      counts.up += data.length;
-      upstream.write(data);
-    });
-    upstream.on('data', (data) => {
-      counts.down += data.length;
-      client.write(data);
-    });
-    client.on('end', () => upstream.end());
-    upstream.on('end', () => client.end());
-    client.on('error', () => upstream.destroy());
-    upstream.on('error', () => client.destroy());
-  });
-  return new Promise((resolve) => {
-    relay.listen(0, '127.0.0.1', () => {
-      resolve({
-        url: `http://127.0.0.1:${relay.address().port}/`,
-        counts,
-        close: () => new Promise((done) => relay.close(done)),
-      });
-    });
-  });
 }
 
 // One first visit through the relay: the page until the game runs, then the service worker's install

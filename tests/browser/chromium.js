@@ -101,7 +101,48 @@ function useServerAndBrowser() {
   return shared;
 }
 
-module.exports = { launch, serve, useServerAndBrowser, chromiumPath, repository, dist };
+// A TCP relay in front of a server that counts the bytes crossing it each way (`down`: the answers),
+// whoever sends them: the page or its service worker.
+function countingRelay(target) {
+  const net = require('node:net');
+  const counts = { up: 0, down: 0 };
+  const sockets = new Set();
+  const relay = net.createServer((client) => {
+    const upstream = net.connect(Number(target.port), target.hostname);
+    for (const socket of [client, upstream]) {
+      socket.setNoDelay(true);
+      sockets.add(socket);
+      socket.on('close', () => sockets.delete(socket));
+    }
+    client.on('data', (data) => {
+      counts.up += data.length;
+      upstream.write(data);
+    });
+    upstream.on('data', (data) => {
+      counts.down += data.length;
+      client.write(data);
+    });
+    client.on('end', () => upstream.end());
+    upstream.on('end', () => client.end());
+    client.on('error', () => upstream.destroy());
+    upstream.on('error', () => client.destroy());
+  });
+  return new Promise((resolve) => {
+    relay.listen(0, '127.0.0.1', () => {
+      resolve({
+        url: `http://127.0.0.1:${relay.address().port}/`,
+        counts,
+        close: () =>
+          new Promise((done) => {
+            for (const socket of sockets) socket.destroy();
+            relay.close(done);
+          }),
+      });
+    });
+  });
+}
+
+module.exports = { launch, serve, countingRelay, useServerAndBrowser, chromiumPath, repository, dist };
 
 // Page helpers shared by the tests.
 const helpers = {
