@@ -127,6 +127,7 @@ function crossEngineCases(name) {
     await helpers.tap(page, 'Button_toReady');
 
     await page.select(by('Dropdown_puzzle'), '自訂二');
+    assert.equal(await helpers.value(page, by('Dropdown_puzzle')), '自訂二');
     await page.fill(by('InputField_people'), '2');
     await page.fill(by('InputField_spy'), '1');
     await helpers.tap(page, 'Button_start');
