@@ -62,8 +62,12 @@ function crossEngineCases(name) {
     await shared.server?.stop();
   });
 
-  test(`${name}: starts`, (t) => {
+  test(`${name}: starts with a phone's viewport`, async (t) => {
     t.diagnostic(`engine: ${shared.engine.name}, ${shared.engine.version}`);
+    const page = await shared.engine.newPage();
+    await helpers.open(page, shared.server.url);
+    assert.deepEqual(await page.evaluate(() => [innerWidth, innerHeight]), [390, 844]);
+    await page.close();
   });
 
   test(`${name}: a round tapped through reaches a verdict, with one wasm fetch and nothing logged amiss`, async (t) => {
