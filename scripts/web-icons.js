@@ -1,8 +1,11 @@
 #!/usr/bin/env node
-// Renders the app icons (PNG) from frontends/web/icons/icon.svg with the system's Chromium.
+// Renders the app icons (PNG) from frontends/web/icons/icon.svg with the system's Chromium, then
+// shrinks them to a palette (pngquant) and recompresses them (zopflipng): a third of their size, the
+// same to the eye for this flat drawing. Needs Debian's pngquant and zopfli.
 // Run after changing the SVG: node scripts/web-icons.js
 'use strict';
 
+const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
 const path = require('node:path');
 const { launch, repository } = require('../tests/browser/chromium.js');
@@ -28,8 +31,11 @@ async function main() {
         svg.replace('<svg ', '<svg width="100%" height="100%" ') +
         '</div></body></html>',
     );
-    await page.screenshot({ path: path.join(icons, output.file), omitBackground: output.background === 'transparent' });
-    console.log(`wrote ${output.file}`);
+    const file = path.join(icons, output.file);
+    await page.screenshot({ path: file, omitBackground: output.background === 'transparent' });
+    execFileSync('pngquant', ['--quality', '85-98', '--speed', '1', '--strip', '--force', '--output', file, file]);
+    execFileSync('zopflipng', ['-y', '-m', file, file], { stdio: 'ignore' });
+    console.log(`wrote ${output.file} (${fs.statSync(file).size} bytes)`);
   }
   await close();
 }

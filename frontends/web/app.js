@@ -1,5 +1,6 @@
-// The page's side of the game: builds the DOM from the scene tree once, then runs one game frame per
-// animation frame and applies only what changed (on/off, text runs, colour, scroll).
+// The page's side of the game: takes over the set-up screen the build wrote into the page (building
+// the rest of the scene tree once), then runs one game frame per animation frame and applies only
+// what changed (on/off, text runs, colour, scroll).
 'use strict';
 
 (function () {
@@ -126,8 +127,8 @@
   }
 
   // A tap goes through the game's tap filter with the time it happened.
-  function press(id) {
-    module._wordmole_tap(id, performance.now());
+  function press(id, ms = performance.now()) {
+    module._wordmole_tap(id, ms);
   }
 
   // On the heap, not the stack: a pasted text can be of any length.
@@ -148,7 +149,6 @@
       case 'button':
         node = document.createElement('button');
         node.type = 'button';
-        node.addEventListener('click', () => press(element.id));
         break;
       case 'input':
         node = document.createElement('input');
@@ -162,7 +162,6 @@
         }
         if (element.placeholder) node.placeholder = element.placeholder;
         node.value = element.text || '';
-        node.addEventListener('input', () => setText(element.id, node.value));
         break;
       case 'dropdown':
         node = document.createElement('select');
@@ -171,7 +170,6 @@
           option.value = option.textContent = caption;
           node.appendChild(option);
         }
-        node.addEventListener('change', () => setText(element.id, node.value));
         break;
       case 'text':
         node = document.createElement('span');
@@ -185,14 +183,45 @@
     }
     if (element.name) node.dataset.name = element.name;
     node.hidden = !element.on;
+    listen(node, element);
     return node;
+  }
+
+  // The nodes the build wrote into the page, in pre-order, when they are the
+  // elements it described; nothing when the page came without them.
+  function writtenNodes(root, elements) {
+    const nodes = Array.from(root.querySelectorAll('.is-object, .is-panel, .is-text, .is-input, .is-button, .is-dropdown'));
+    if (nodes.length === 0 || !nodes[0].classList.contains(`is-${elements[0].kind}`)) return [];
+    return nodes;
+  }
+
+  function listen(node, element) {
+    if (element.kind === 'button') node.addEventListener('click', () => press(element.id));
+    if (element.kind === 'input') node.addEventListener('input', () => setText(element.id, node.value));
+    if (element.kind === 'dropdown') node.addEventListener('change', () => setText(element.id, node.value));
   }
 
   function build(elements) {
     const root = document.getElementById('game');
     const fragment = document.createDocumentFragment();
+    const written = writtenNodes(root, elements);
+    // Fields a player already typed into or chose in keep what they show.
+    const touched = new Set(early.events.filter(([type]) => type !== 'click').map(([, target]) => target));
+    let next = 0;
     for (const element of elements) {
-      const node = createNode(element);
+      const parent = views[element.parent];
+      // A written node is taken over as it is; the children of one marked
+      // data-later, and anything after a node of another kind, are built here.
+      const adopted = next < written.length && (parent ? parent.adopted && !parent.later : true) &&
+        written[next].classList.contains(`is-${element.kind}`);
+      let node;
+      if (adopted) {
+        node = written[next];
+        next += 1;
+        listen(node, element);
+      } else {
+        node = createNode(element);
+      }
       const view = {
         node,
         content: node,
@@ -200,13 +229,21 @@
         screen: node.classList.contains('screen'),
         pulse: node.classList.contains('pulse'),
         y: element.position ? element.position[1] : 0,
-        opacity: '',
-        tint: '',
+        opacity: node.style.opacity,
+        tint: node.style.color,
         runs: null,
+        adopted,
+        later: adopted && node.hasAttribute('data-later'),
       };
       views[element.id] = view;
-      const parent = views[element.parent];
-      if (parent) {
+      if (adopted) {
+        node.removeAttribute('data-later');
+        // A label with children keeps its runs in the span written first.
+        if (element.kind === 'text' && elements[element.id + 1]?.parent === element.id && !view.later) {
+          view.content = node.firstElementChild;
+        }
+        applyActive(view, element.on);
+      } else if (parent) {
         // A label with children of its own keeps its runs in a span first.
         if (parent.kind === 'text' && parent.content === parent.node) {
           const runs = document.createElement('span');
@@ -218,12 +255,66 @@
       } else {
         fragment.appendChild(node);
       }
-      if (element.kind === 'text') applyText(view, { runs: element.runs || [] });
+      if (element.kind === 'text' && adopted) adoptText(view, element);
+      else if (element.kind === 'text') applyText(view, { runs: element.runs || [] });
       if (element.kind === 'text' && element.color) applyColor(view, element.color);
-      if (element.kind === 'dropdown') applyText(view, element);
+      if (element.kind === 'input' && adopted && !touched.has(node)) applyText(view, element);
+      if (element.kind === 'dropdown' && !(adopted && touched.has(node))) applyText(view, element);
     }
-    root.replaceChildren(fragment);
+    if (written.length === 0) root.replaceChildren(fragment);
+    else root.append(fragment);
     access?.prepare();
+  }
+
+  // A written label keeps its nodes when they already show these runs and this
+  // colour (compared as the browser reads them), so the hand-over repaints nothing.
+  const scratch = document.createElement('span');
+
+  function sameNodes(a, b) {
+    if (a.childNodes.length !== b.childNodes.length) return false;
+    return Array.from(a.childNodes).every((node, i) => {
+      const other = b.childNodes[i];
+      if (node.nodeType !== other.nodeType) return false;
+      if (node.nodeType === Node.TEXT_NODE) return node.data === other.data;
+      return node.className === other.className && node.style.color === other.style.color && node.textContent === other.textContent;
+    });
+  }
+
+  function adoptText(view, element) {
+    const runs = element.runs || [];
+    const probe = { content: scratch };
+    renderRuns(probe, runs);
+    if (sameNodes(view.content, scratch)) view.runs = JSON.stringify(runs);
+    else applyText(view, { runs });
+    scratch.replaceChildren();
+    const color = element.color || [1, 1, 1, 1];
+    const probeView = { node: scratch, opacity: null, tint: null };
+    applyColor(probeView, color);
+    if (scratch.style.opacity === view.node.style.opacity && scratch.style.color === view.node.style.color) {
+      view.opacity = probeView.opacity;
+      view.tint = probeView.tint;
+    }
+    scratch.removeAttribute('style');
+  }
+
+  // What a player tapped, typed or chose before the game ran: the fields keep
+  // what was typed, and the taps and texts reach the game in their order.
+  const early = window.wordmoleEarly || { events: [] };
+
+  function replayEarly() {
+    for (const type of ['click', 'input', 'change']) document.removeEventListener(type, early.listen, true);
+    const ids = new Map();
+    views.forEach((view, id) => ids.set(view.node, id));
+    for (const [type, target, value, ms] of early.events) {
+      if (type === 'click') {
+        const button = target.closest && target.closest('button');
+        if (button && ids.has(button) && views[ids.get(button)].kind === 'button') press(ids.get(button), ms);
+      } else if (ids.has(target)) {
+        const kind = views[ids.get(target)].kind;
+        if (kind === 'input' || kind === 'dropdown') setText(ids.get(target), value);
+      }
+    }
+    early.events.length = 0;
   }
 
   function tick() {
@@ -233,11 +324,6 @@
     if (pendingTop.size) scrollPendingViewports();
     if (changes) followWakeLock();
     frames += 1;
-    // The set-up layout is in place once the game has promoted its first request.
-    if (frames === promotionSteps) {
-      performance.mark('wordmole-first-layout');
-      document.documentElement.classList.add('ready');
-    }
     requestAnimationFrame(tick);
   }
 
@@ -368,10 +454,13 @@
     },
   };
 
-  // Instantiates the response the page's head started fetching, so the module is downloaded once.
+  // Instantiates the module the page's head began compiling as it downloaded, or else the response it
+  // started fetching, so the module is downloaded once.
   function instantiateWasm(imports, receive) {
-    const response = window.wordmoleWasm || fetch('wordmole.wasm', { credentials: 'same-origin' });
-    WebAssembly.instantiateStreaming(response, imports)
+    const instantiated = early.module
+      ? early.module.then((compiled) => WebAssembly.instantiate(compiled, imports).then((instance) => ({ instance, module: compiled })))
+      : WebAssembly.instantiateStreaming(window.wordmoleWasm || fetch('wordmole.wasm', { credentials: 'same-origin' }), imports);
+    instantiated
       .then((result) => receive(result.instance, result.module))
       .catch((error) => {
         console.error(error);
@@ -383,13 +472,25 @@
   createWordmole({ instantiateWasm })
     .then((instance) => {
       module = instance;
+      performance.mark('wordmole-module-ready');
       if (!module._wordmole_start()) {
         fail('遊戲無法啟動，請重新整理頁面。');
         return;
       }
+      performance.mark('wordmole-started');
       promotionSteps = module._wordmole_promotion_steps();
+      // The frames of the first layout before the page shows the tree, so what
+      // the build wrote in is what the game holds when the page takes it over.
+      while (frames < promotionSteps) {
+        module._wordmole_clock(performance.now());
+        module._wordmole_frame();
+        frames += 1;
+      }
       build(JSON.parse(module.UTF8ToString(module._wordmole_describe())));
       listenForEnter();
+      replayEarly();
+      performance.mark('wordmole-first-layout');
+      document.documentElement.classList.add('ready');
       requestAnimationFrame(tick);
     })
     .catch((error) => {

@@ -25,9 +25,9 @@ public:
     // The save record as Data.json holds it now; throws Failure when the file
     // is missing or unreadable.
     Data ReadData();
-    // Consumes entry `order` of the stored built-in list "default_1" to "default_4".
+    // Consumes entry `order` of the stored built-in list whose key is `puzzle` ("default_1" and on).
     void SaveData(const std::string& puzzle, int order);
-    // Stores a pair at entries `order` and `order` + 1 of custom list "custom1" to "custom4".
+    // Stores a pair at entries `order` and `order` + 1 of the custom list whose key is `puzzle` ("custom1" and on).
     void SaveData(const std::string& puzzle, int order, const std::string& people, const std::string& spy);
     // Stores the title setting.
     void SaveData(const std::string& language);

@@ -203,7 +203,7 @@ void Party::heard_after(std::string_view command, bool finished)
             m_dealt = round.order;
             show_reason(nullptr, std::nullopt, {});
             if (m_round_notice && m_empty_custom) {
-                m_round_notice->set_text(*m_empty_custom + "還沒有詞，這局用謎組一的詞");
+                m_round_notice->set_text(*m_empty_custom + "還沒有詞，這局用" + std::string(word_lists.front().caption) + "的詞");
                 m_round_notice->set_active(true);
             } else {
                 show(m_round_notice, false);

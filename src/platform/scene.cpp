@@ -43,8 +43,11 @@ std::unique_ptr<Element> build(Scene& scene, const Json& node)
     element->set_style(node.value("style", std::string()));
     element->set_placeholder(node.value("placeholder", std::string()));
     element->set_numeric(node.value("numeric", false));
-    for (const auto& child : node.value("children", Json::array()))
-        element->add_child(build(scene, child));
+    // Read in place: value() would copy every subtree at every level.
+    if (const auto children = node.find("children"); children != node.end()) {
+        for (const auto& child : *children)
+            element->add_child(build(scene, child));
+    }
     // After the children, so an input field's label takes the field's text.
     if (node.contains("text"))
         element->set_text(node.at("text").get<std::string>());

@@ -1,0 +1,229 @@
+// Build step: starts the game as the page does, runs the two frames of the first layout and writes the
+// element tree into the page as HTML, node for node what app.js would build, so the set-up screen
+// paints before the module has loaded. The children of an element that is off, and those HTML cannot
+// hold (an input field's label), are left out and the element marked data-later; the page builds them
+// once it takes the nodes over.
+// Run with node: wordmole_prerender.js TEMPLATE OUTPUT
+#include "flow/main.hpp"
+#include "game/game.hpp"
+#include "platform/debug_log.hpp"
+#include "platform/random.hpp"
+#include "platform/rich_text.hpp"
+#include "platform/storage.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <exception>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+namespace {
+
+// A first visit: nothing saved yet; the save the game writes stays here.
+class MemoryStorage : public platform::Storage {
+public:
+    std::string data_path() const override { return "/wordmole"; }
+    bool exists(const std::string& path) override { return m_files.count(path) != 0; }
+    std::string read_text(const std::string& path) override
+    {
+        const auto found = m_files.find(path);
+        if (found == m_files.end())
+            throw platform::Failure("cannot read \"" + path + "\"");
+        return found->second;
+    }
+    void write_text(const std::string& path, std::string_view text) override { m_files[path] = std::string(text); }
+
+private:
+    std::map<std::string, std::string> m_files;
+};
+
+// Text and attribute values: nothing a scene holds can become markup.
+std::string escape(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+float clamp01(float value) { return std::min(std::max(value, 0.0f), 1.0f); }
+
+// As app.js writes them: channels rounded to 0..255, alpha clamped to 0..1.
+int channel(float value) { return static_cast<int>(std::floor(clamp01(value) * 255.0f + 0.5f)); }
+
+std::string number(float value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
+    return text;
+}
+
+std::string rgb(platform::Color color)
+{
+    return "rgb(" + std::to_string(channel(color.r)) + " " + std::to_string(channel(color.g)) + " " +
+           std::to_string(channel(color.b));
+}
+
+void write_runs(std::ostream& out, const platform::Element& element)
+{
+    for (const auto& run : platform::rich_text_runs(element.text())) {
+        if (run.color)
+            out << "<span class=\"run\" style=\"color: " << rgb(*run.color) << " / " << number(clamp01(run.color->a))
+                << ")\">" << escape(run.text) << "</span>";
+        else
+            out << escape(run.text);
+    }
+}
+
+// The floor app.js keeps a pulsing prompt's alpha above (pulseFloor there);
+// under reduced motion the stylesheet holds the prompt still at full alpha.
+constexpr float pulse_floor = 0.35f;
+
+// The label's own colour: white and opaque leave the stylesheet's colour.
+std::string label_style(platform::Color color, bool pulse)
+{
+    std::string style;
+    const float alpha = pulse ? pulse_floor + (1 - pulse_floor) * clamp01(color.a) : clamp01(color.a);
+    if (alpha < 1)
+        style += "opacity: " + number(alpha) + ";";
+    if (!(color.r >= 1 && color.g >= 1 && color.b >= 1))
+        style += std::string(style.empty() ? "" : " ") + "color: " + rgb(color) + ");";
+    return style;
+}
+
+void write_element(std::ostream& out, const platform::Element& element)
+{
+    const auto kind = element.kind();
+    std::string classes = "is-" + std::string(platform::kind_name(kind));
+    std::istringstream styles(element.style());
+    bool pulse = false;
+    for (std::string name; styles >> name;) {
+        classes += " " + name;
+        pulse = pulse || name == "pulse";
+    }
+    const char* tag = "div";
+    std::string attributes;
+    switch (kind) {
+    case platform::ElementKind::Button:
+        tag = "button";
+        attributes = " type=\"button\"";
+        break;
+    case platform::ElementKind::InputField:
+        tag = "input";
+        attributes = " type=\"text\" autocomplete=\"off\" spellcheck=\"false\" autocapitalize=\"off\"";
+        if (element.numeric())
+            attributes += " inputmode=\"numeric\" enterkeyhint=\"done\"";
+        if (!element.placeholder().empty())
+            attributes += " placeholder=\"" + escape(element.placeholder()) + "\"";
+        attributes += " value=\"" + escape(element.text()) + "\"";
+        break;
+    case platform::ElementKind::Dropdown: tag = "select"; break;
+    case platform::ElementKind::Text: {
+        tag = "span";
+        const std::string style = label_style(element.color(), pulse);
+        if (!style.empty())
+            attributes = " style=\"" + style + "\"";
+        break;
+    }
+    default: break;
+    }
+    out << "<" << tag << attributes << " class=\"" << escape(classes) << "\"";
+    if (!element.name().empty())
+        out << " data-name=\"" << escape(element.name()) << "\"";
+    // Children HTML cannot hold (an input's, a select's) come later too.
+    const bool later = element.child_count() > 0 &&
+                       (!element.active() || kind == platform::ElementKind::InputField ||
+                        kind == platform::ElementKind::Dropdown);
+    if (!element.active())
+        out << " hidden";
+    if (later)
+        out << " data-later";
+    out << ">";
+    if (kind == platform::ElementKind::InputField)
+        return;  // a void element
+    if (kind == platform::ElementKind::Dropdown) {
+        const auto& options = element.options();
+        const bool listed = std::find(options.begin(), options.end(), element.text()) != options.end();
+        for (const auto& caption : options)
+            out << "<option value=\"" << escape(caption) << "\"" << (caption == element.text() ? " selected" : "")
+                << ">" << escape(caption) << "</option>";
+        // A caption that is not one of the choices still shows as chosen.
+        if (!listed)
+            out << "<option value=\"" << escape(element.text()) << "\" selected>" << escape(element.text())
+                << "</option>";
+    }
+    if (kind == platform::ElementKind::Text) {
+        if (element.child_count() > 0) {
+            // A label with children of its own keeps its runs in a span first.
+            out << "<span>";
+            write_runs(out, element);
+            out << "</span>";
+        } else {
+            write_runs(out, element);
+        }
+    }
+    if (!later) {
+        for (int i = 0; i < element.child_count(); ++i)
+            write_element(out, element.child(i));
+    }
+    out << "</" << tag << ">";
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::cerr << "usage: wordmole_prerender TEMPLATE OUTPUT\n";
+        return 2;
+    }
+    try {
+        std::ifstream in(argv[1], std::ios::binary);
+        std::ostringstream page;
+        page << in.rdbuf();
+        std::string html = std::move(page).str();
+        const std::string_view begin = "<!--scene-->";
+        const std::string_view end = "<!--/scene-->";
+        const auto from = html.find(begin);
+        const auto to = html.find(end);
+        if (!in || from == std::string::npos || to == std::string::npos || to < from)
+            throw std::runtime_error(std::string("no ") + std::string(begin) + "..." + std::string(end) + " in " + argv[1]);
+
+        platform::DebugLog log([](std::string_view) {});
+        MemoryStorage storage;
+        platform::RandomSource random(1);
+        wordmole::Game game(log, storage, random);
+        game.start();
+        // The set-up layout is in place once the first request is promoted.
+        for (int frame = 0; frame < wordmole::Main::promotion_steps; ++frame)
+            game.frame();
+        std::ostringstream tree;
+        for (const platform::Element* element : game.scene().elements()) {
+            if (!element->parent())
+                write_element(tree, *element);
+        }
+
+        html.replace(from, to + end.size() - from, tree.str());
+        std::ofstream out(argv[2], std::ios::binary);
+        out << html;
+        if (!out.flush())
+            throw std::runtime_error(std::string("cannot write ") + argv[2]);
+        return 0;
+    } catch (const std::exception& error) {
+        std::cerr << "wordmole_prerender: " << error.what() << "\n";
+        return 1;
+    }
+}
