@@ -338,7 +338,8 @@ public:
             const double microseconds = median_of(name, [](const Result& r) { return r.microseconds; });
             const bool paired = first->paired_floor > 0;
             const double against = paired ? median_of(name, [](const Result& r) { return r.paired_floor; }) : floor;
-            const double ratio = paired ? median_of(name, [](const Result& r) { return r.ratio; }) : microseconds / floor;
+            const double ratio
+                = paired ? median_of(name, [](const Result& r) { return r.ratio; }) : microseconds / floor;
             std::printf("%-30s %13.2f %11.2f %9.3f", name.c_str(), microseconds, against, ratio);
             if (first->saves > 0)
                 std::printf(" %6d %15.3f\n", first->saves, ratio / first->saves);

@@ -5,10 +5,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include <optional>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 

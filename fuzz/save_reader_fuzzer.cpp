@@ -134,11 +134,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
             return true;
         };
         const Json tree = Json::parse(text.begin(), text.end(), note_keys, false);
-        const std::optional<wordmole::Data> expected
-            = tree.is_discarded() ? std::nullopt : reference_read(tree);
+        const std::optional<wordmole::Data> expected = tree.is_discarded() ? std::nullopt : reference_read(tree);
         if (!repeated && (tree.is_discarded() || depth(tree) <= deepest_compared)) {
             if (record.has_value() != expected.has_value())
-                fail(record ? "the reader accepts a text the tree refuses" : "the reader refuses a text the tree accepts");
+                fail(record ? "the reader accepts a text the tree refuses"
+                            : "the reader refuses a text the tree accepts");
             if (record && !(*record == *expected))
                 fail("the reader and the tree read different records");
         }

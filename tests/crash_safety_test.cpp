@@ -39,7 +39,10 @@ constexpr int rows = 45;
 
 // Which save wrote a row: the child's number and its pass over the rows.
 // Rows never written yet are generation -1.
-long long generation(long long child, long long pass) { return child * 1'000'000 + pass; }
+long long generation(long long child, long long pass)
+{
+    return child * 1'000'000 + pass;
+}
 
 std::string word(long long child, long long pass, int row, char side)
 {
@@ -104,7 +107,8 @@ std::string read_file(const std::filesystem::path& path)
 
 // The generation of every row of custom list 1, or a message saying why the
 // list is not what whole saves can leave.
-std::optional<std::string> row_generations(const std::vector<std::string>& list, std::array<long long, rows>& generations)
+std::optional<std::string> row_generations(const std::vector<std::string>& list,
+                                           std::array<long long, rows>& generations)
 {
     if (list.size() != 2 * rows)
         return "custom list 1 has " + std::to_string(list.size()) + " entries";
@@ -129,11 +133,11 @@ std::optional<std::string> row_generations(const std::vector<std::string>& list,
 
 struct Tally {
     int kills = 0;
-    int startup_kills = 0;       // killed while the game starts on an empty directory
-    int mid_pass_kills = 0;      // the file shows a pass over the rows cut short
+    int startup_kills = 0;   // killed while the game starts on an empty directory
+    int mid_pass_kills = 0;  // the file shows a pass over the rows cut short
     int missing_after_startup = 0;
-    int stray_temporaries = 0;   // left behind by kills between creating and renaming them
-    int mid_write_kills = 0;     // a new temporary file stayed behind: the kill hit a save's write
+    int stray_temporaries = 0;  // left behind by kills between creating and renaming them
+    int mid_write_kills = 0;    // a new temporary file stayed behind: the kill hit a save's write
 };
 
 }
@@ -266,12 +270,12 @@ TEST(CrashSafety, KilledSavesLeaveOneWholeFile)
         for (int row = 0; row < rows; ++row) {
             ASSERT_GE(generations.at(row), previous.at(row)) << "row " << row << " went back to an older save";
             if (row > 0) {
-                ASSERT_LE(generations.at(row), generations.at(row - 1)) << "row " << row << " was saved before row " << row - 1;
+                ASSERT_LE(generations.at(row), generations.at(row - 1))
+                    << "row " << row << " was saved before row " << row - 1;
             }
         }
         tally.mid_pass_kills += generations.front() != generations.back();
         previous = generations;
-
     }
 
     // The next child's start checked every kill but the last; check that one here.
@@ -293,7 +297,8 @@ TEST(CrashSafety, KilledSavesLeaveOneWholeFile)
     std::cout << "crash safety: " << tally.kills << " kills (" << tally.startup_kills << " during a first start, "
               << tally.missing_after_startup << " of them before the file existed; " << tally.mid_pass_kills
               << " in the middle of a pass over the rows; " << tally.mid_write_kills
-              << " in a save's write, between its temporary file and the rename), 0 torn or lost files; one pass of 45 saves took about "
-              << static_cast<int>(pass_ms) << " ms and a start about " << static_cast<int>(startup_ms) << " ms; up to " << tally.stray_temporaries
-              << " stray temporary files at once" << std::endl;
+              << " in a save's write, between its temporary file and the rename), 0 torn or lost files; one pass of 45 "
+                 "saves took about "
+              << static_cast<int>(pass_ms) << " ms and a start about " << static_cast<int>(startup_ms) << " ms; up to "
+              << tally.stray_temporaries << " stray temporary files at once" << std::endl;
 }

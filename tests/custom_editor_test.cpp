@@ -81,7 +81,8 @@ std::vector<std::string> saved_lines(int count)
 
 TEST(CustomEditor, OpensEachListWithItsCaptionKeyAndPairs)
 {
-    auto game = TestGame::with_save_file(save_file_with({numbered_list(1), numbered_list(2), numbered_list(3), numbered_list(4)}));
+    auto game = TestGame::with_save_file(
+        save_file_with({numbered_list(1), numbered_list(2), numbered_list(3), numbered_list(4)}));
     ASSERT_EQ(rows(*game).child_count(), rows_in_scene);
     // A new record holds one empty pair per row of the scene's editor.
     EXPECT_EQ(rows(*game).child_count(), custom_list_pairs);
@@ -123,7 +124,8 @@ TEST(CustomEditor, OpensEachListWithItsCaptionKeyAndPairs)
 
 TEST(CustomEditor, ButtonOfAnotherNameOpensTheEditorButFillsNothing)
 {
-    auto game = TestGame::with_save_file(save_file_with({numbered_list(1), numbered_list(2), numbered_list(3), numbered_list(4)}));
+    auto game = TestGame::with_save_file(
+        save_file_with({numbered_list(1), numbered_list(2), numbered_list(3), numbered_list(4)}));
     open_menu(*game);
     open_list(*game, "Button_custom2");
     field(*game, 3, 0).set_text("未存的詞");
@@ -252,7 +254,8 @@ TEST(CustomEditor, ShortStoredListStopsTheFillingAtTheMissingEntry)
     EXPECT_EQ(rows(*game).position(), before);
     const std::vector<std::string> lines = game->log();
     // Entry 3, the second word of row 1, is the one missing.
-    EXPECT_EQ(lines, std::vector<std::string>{"error: vector::_M_range_check: __n (which is 3) >= this->size() (which is 3)"});
+    EXPECT_EQ(lines,
+              std::vector<std::string>{"error: vector::_M_range_check: __n (which is 3) >= this->size() (which is 3)"});
 }
 
 }

@@ -65,9 +65,10 @@ TEST(DataCodec, ReadsBackEveryStringExactlyAsWritten)
     std::vector<std::string> keys;
     for (const auto& item : parsed.items())
         keys.push_back(item.key());
-    EXPECT_EQ(keys, (std::vector<std::string>{"version", "language", "puzzle_default_1", "puzzle_default_2",
-                                              "puzzle_default_3", "puzzle_default_4", "puzzle_custom_1",
-                                              "puzzle_custom_2", "puzzle_custom_3", "puzzle_custom_4"}));
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"version", "language", "puzzle_default_1", "puzzle_default_2",
+                                        "puzzle_default_3", "puzzle_default_4", "puzzle_custom_1", "puzzle_custom_2",
+                                        "puzzle_custom_3", "puzzle_custom_4"}));
     EXPECT_EQ(parsed.at("language").get<std::string>(), *data.language);
     EXPECT_EQ(parsed.at("puzzle_default_2").get<std::vector<std::string>>(), tricky);
 }
@@ -175,10 +176,12 @@ TEST(DataCodec, ReadsWhatItMustAndRefusesTheRest)
         {"unknown keys",
          R"({"extra":{"a":[1,{"b":null}],"c":true},"version":3,"more":[[],{}],"x":false,"y":1.5,"z":"s","n":null,"u":18446744073709551615})",
          record(3)},
-        {"known names inside an unknown value", R"({"extra":{"version":"x","puzzle_default_1":5,"language":[]}})", Data{}},
+        {"known names inside an unknown value", R"({"extra":{"version":"x","puzzle_default_1":5,"language":[]}})",
+         Data{}},
         {"deep but bounded unknown value", R"({"extra":)" + nested(200, "[", "]") + R"(,"version":5})", record(5)},
         // A key given twice: the last wins.
-        {"duplicate keys", R"({"puzzle_default_1":["a"],"language":"Chinese","puzzle_default_1":["b","c"],"language":"English","puzzle_custom_4":["","x"]})",
+        {"duplicate keys",
+         R"({"puzzle_default_1":["a"],"language":"Chinese","puzzle_default_1":["b","c"],"language":"English","puzzle_custom_4":["","x"]})",
          two_lists},
         // The writer's own layout, and small departures from it.
         {"as written", small_record_file, small_record()},
@@ -186,7 +189,8 @@ TEST(DataCodec, ReadsWhatItMustAndRefusesTheRest)
         {"two line feeds", small_file_with("}\n", "}\n\n"), small_record()},
         {"negative version", small_file_with(":18,", ":-7,"), small_record_with([](Data& d) { d.version = -7; })},
         {"minus zero", small_file_with(":18,", ":-0,"), small_record_with([](Data& d) { d.version = 0; })},
-        {"an escape", small_file_with("掃把", "\\u00e9\\\\"), small_record_with([](Data& d) { d.puzzle_custom_1.at(0) = "é\\"; })},
+        {"an escape", small_file_with("掃把", "\\u00e9\\\\"),
+         small_record_with([](Data& d) { d.puzzle_custom_1.at(0) = "é\\"; })},
         {"leading zero", small_file_with(":18,", ":018,"), std::nullopt},
         {"eleven digits", small_file_with(":18,", ":10000000018,"), std::nullopt},
         {"invalid UTF-8 in an entry", small_file_with("掃把", "\xe6\x8e"), std::nullopt},

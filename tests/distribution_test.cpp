@@ -90,9 +90,9 @@ TEST(ShowHide, FirstTapAfterStartUpIsAHideAndShowsNoWord)
 
 TEST(ShowHide, EveryPlayerSeesTheWordOfHisRole)
 {
-    const std::vector<int> deal = {wordmole::role_blank, wordmole::role_civilian, wordmole::role_spy,
-                                   wordmole::role_civilian, wordmole::role_blank, wordmole::role_spy,
-                                   wordmole::role_civilian, wordmole::role_civilian};
+    const std::vector<int> deal
+        = {wordmole::role_blank, wordmole::role_civilian, wordmole::role_spy,      wordmole::role_civilian,
+           wordmole::role_blank, wordmole::role_spy,      wordmole::role_civilian, wordmole::role_civilian};
     auto t = wordmole::testing::game_with_deal(deal);
     t->press("Button_showHide");  // the first-round hide
     for (std::size_t player = 0; player < deal.size(); ++player) {
@@ -123,7 +123,8 @@ TEST(ShowHide, ARevealTapAfterTheLastPlayerOnlyAdvancesTheCounter)
     ASSERT_TRUE(t->press("Button_showHide"));
     EXPECT_EQ(t->game().button().current_step(), 16);
     // Player 4's role: there is none among three players.
-    EXPECT_EQ(t->log(), std::vector<std::string>{"error: vector::_M_range_check: __n (which is 3) >= this->size() (which is 3)"});
+    EXPECT_EQ(t->log(),
+              std::vector<std::string>{"error: vector::_M_range_check: __n (which is 3) >= this->size() (which is 3)"});
     EXPECT_FALSE(t->element("Text_cipher").active());
     EXPECT_EQ(t->element("Text_remind").text(), "點擊顯示暗號");
     EXPECT_EQ(t->element("Text_playerNumber").text(), "玩家3");

@@ -58,16 +58,8 @@ TEST(Effect, PulsesTheStartCaptionThroughOneCycle)
     };
     // Alpha is not clamped: it goes well below 0 and the fade in undoes the fade out.
     const Case cases[] = {
-        {1, 0.975f, 0},
-        {2, 0.95f, 0},
-        {40, 0, 1e-5f},
-        {59, -0.475f, 1e-5f},
-        {60, -0.475f, 1e-5f},
-        {61, -0.45f, 1e-5f},
-        {79, 0, 1e-5f},
-        {119, 1, 0},
-        {120, 1, 0},
-        {179, 1, 0},
+        {1, 0.975f, 0},      {2, 0.95f, 0},  {40, 0, 1e-5f}, {59, -0.475f, 1e-5f}, {60, -0.475f, 1e-5f},
+        {61, -0.45f, 1e-5f}, {79, 0, 1e-5f}, {119, 1, 0},    {120, 1, 0},          {179, 1, 0},
     };
     int t = 0;
     for (const Case& c : cases) {

@@ -60,14 +60,8 @@ TEST(Initialization, RaisesAnOlderFileByItsVersion)
         bool fresh_list_4;
     };
     const Case cases[] = {
-        {19, false, false, false},
-        {18, false, false, false},
-        {17, true, false, false},
-        {16, true, false, false},
-        {15, true, false, true},
-        {14, true, false, true},
-        {13, true, true, true},
-        {0, true, true, true},
+        {19, false, false, false}, {18, false, false, false}, {17, true, false, false}, {16, true, false, false},
+        {15, true, false, true},   {14, true, false, true},   {13, true, true, true},   {0, true, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.version);

@@ -15,8 +15,8 @@
 #include <nlohmann/json.hpp>
 
 #include <functional>
-#include <ostream>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -67,8 +67,8 @@ void PrintTo(const Seen& s, std::ostream* out)
 
 Seen seen(TestGame& t)
 {
-    const char* names[] = {"Text_discuss", "Text_survival", "Text_identity", "InputField_discuss", "Button_confirm",
-                           "Text_answer", "Text_seats"};
+    const char* names[] = {"Text_discuss",   "Text_survival", "Text_identity", "InputField_discuss",
+                           "Button_confirm", "Text_answer",   "Text_seats"};
     Seen s;
     for (const char* name : names) {
         s.labels.push_back(t.element(name).text());
@@ -76,8 +76,8 @@ Seen seen(TestGame& t)
     }
     const auto& round = t.game().round();
     s.order = round.order;
-    s.counts = {round.int_survival_people, round.int_survival_spy, round.int_survival_whiteboard,
-                round.int_survival_total};
+    s.counts
+        = {round.int_survival_people, round.int_survival_spy, round.int_survival_whiteboard, round.int_survival_total};
     s.stopGame = round.stopGame;
     return s;
 }
@@ -90,8 +90,11 @@ TEST(DoubleTapGuard, TheTailOfAHidingDoubleTapNeverShowsTheNextWord)
         std::int64_t after;
         TapOutcome outcome;
     };
-    const Case cases[] = {{20, TapOutcome::Ignored}, {50, TapOutcome::Ignored}, {80, TapOutcome::Ignored},
-                          {599, TapOutcome::Ignored}, {600, TapOutcome::Ran}};
+    const Case cases[] = {{20, TapOutcome::Ignored},
+                          {50, TapOutcome::Ignored},
+                          {80, TapOutcome::Ignored},
+                          {599, TapOutcome::Ignored},
+                          {600, TapOutcome::Ran}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.after);
         auto t = game_with_deal({C, C, S});
@@ -356,8 +359,8 @@ TEST(RefusalReasons, AVoteThatCountsNobodySaysWhy)
         const char* reason;
     };
     const Case cases[] = {
-        {"0", "請輸入 1 到 3 的號碼"}, {"4", "請輸入 1 到 3 的號碼"}, {"-1", "請輸入 1 到 3 的號碼"},
-        {"abc", "請輸入 1 到 3 的號碼"}, {"", "請輸入 1 到 3 的號碼"}, {"2", nullptr},
+        {"0", "請輸入 1 到 3 的號碼"},   {"4", "請輸入 1 到 3 的號碼"}, {"-1", "請輸入 1 到 3 的號碼"},
+        {"abc", "請輸入 1 到 3 的號碼"}, {"", "請輸入 1 到 3 的號碼"},  {"2", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.entry);
@@ -470,8 +473,9 @@ TEST(Driver, UndoGivesBackTheRoundStateOfTheSameRoundExactly)
     driver.handle("frames 2");
     const auto round = [&] {
         auto state = nlohmann::json::parse(driver.handle("state"));
-        return std::pair(state.at("Temporality"), driver.handle("get Text_identity") + driver.handle("get Text_survival")
-                                                      + driver.handle("get Text_discuss"));
+        return std::pair(state.at("Temporality"),
+                         driver.handle("get Text_identity") + driver.handle("get Text_survival")
+                             + driver.handle("get Text_discuss"));
     };
     ASSERT_EQ(round().first.at("int_survival_total"), 5);
     std::vector<std::pair<nlohmann::json, std::string>> before;

@@ -30,69 +30,108 @@ const BuiltInList built_in_lists[] = {
     {"puzzle_default_4", 200},
 };
 
-WordList list_of(const std::string& key) { return Puzzles{}.reset_puzzle(key); }
+WordList list_of(const std::string& key)
+{
+    return Puzzles{}.reset_puzzle(key);
+}
 
 const std::string egg_open = "<color=#BD12EEFF>";
 const std::string egg_close = "(彩蛋)</color>";
 
-std::string egg(const std::string& word) { return egg_open + word + egg_close; }
+std::string egg(const std::string& word)
+{
+    return egg_open + word + egg_close;
+}
 
-bool looks_like_egg(const std::string& entry) { return entry.find("<color") != std::string::npos; }
+bool looks_like_egg(const std::string& entry)
+{
+    return entry.find("<color") != std::string::npos;
+}
 
 // The word a player reads: the entry itself, or the word inside an easter egg's markup.
-std::optional<std::string> shown_word(const std::string& entry) {
-    if (!looks_like_egg(entry)) return entry;
+std::optional<std::string> shown_word(const std::string& entry)
+{
+    if (!looks_like_egg(entry))
+        return entry;
     const bool framed = entry.size() > egg_open.size() + egg_close.size() && entry.starts_with(egg_open)
-                        && entry.ends_with(egg_close);
-    if (!framed) return std::nullopt;
+        && entry.ends_with(egg_close);
+    if (!framed)
+        return std::nullopt;
     return entry.substr(egg_open.size(), entry.size() - egg_open.size() - egg_close.size());
 }
 
 // Unicode code points of UTF-8 text; nothing for malformed text.
-std::optional<std::u32string> code_points(const std::string& text) {
+std::optional<std::u32string> code_points(const std::string& text)
+{
     std::u32string result;
     for (std::size_t i = 0; i < text.size();) {
         const auto lead = static_cast<unsigned char>(text[i]);
-        const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-        if (length == 0 || i + length > text.size()) return std::nullopt;
+        const std::size_t length = lead < 0x80 ? 1
+            : (lead >> 5) == 0x6               ? 2
+            : (lead >> 4) == 0xE               ? 3
+            : (lead >> 3) == 0x1E              ? 4
+                                               : 0;
+        if (length == 0 || i + length > text.size())
+            return std::nullopt;
         char32_t point = length == 1 ? lead : lead & (0x7F >> length);
         for (std::size_t k = 1; k < length; ++k) {
             const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next >> 6) != 0x2) return std::nullopt;
+            if ((next >> 6) != 0x2)
+                return std::nullopt;
             point = (point << 6) | (next & 0x3F);
         }
         const char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (point < smallest[length] || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) return std::nullopt;
+        if (point < smallest[length] || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF))
+            return std::nullopt;
         result.push_back(point);
         i += length;
     }
     return result;
 }
 
-bool is_han(char32_t c) { return (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x20000 && c <= 0x3FFFF); }
-bool is_ascii_letter_or_digit(char32_t c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool is_han(char32_t c)
+{
+    return (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x20000 && c <= 0x3FFFF);
+}
+bool is_ascii_letter_or_digit(char32_t c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
 
 // A pair with its words in order, and the same pair with its words sorted.
 using Pair = std::pair<std::string, std::string>;
-Pair pair_at(const WordList& list, std::size_t k) { return {list.at(2 * k), list.at(2 * k + 1)}; }
-Pair unordered(Pair p) {
-    if (p.second < p.first) std::swap(p.first, p.second);
+Pair pair_at(const WordList& list, std::size_t k)
+{
+    return {list.at(2 * k), list.at(2 * k + 1)};
+}
+Pair unordered(Pair p)
+{
+    if (p.second < p.first)
+        std::swap(p.first, p.second);
     return p;
 }
 
-std::string where(std::size_t list, std::size_t pair) {
+std::string where(std::size_t list, std::size_t pair)
+{
     return "list " + std::to_string(list + 1) + " pair " + std::to_string(pair);
 }
 
-TEST(ResetPuzzle, GivesEachBuiltInListAtItsSize) {
+TEST(ResetPuzzle, GivesEachBuiltInListAtItsSize)
+{
     for (const auto& list : built_in_lists) {
         SCOPED_TRACE(list.key);
         EXPECT_EQ(list_of(list.key).size(), list.entries);
     }
 }
 
-TEST(ResetPuzzle, KeepsTheTellingPairsAtTheirPlaces) {
-    struct Case { const char* key; std::size_t pair; std::string first; std::string second; };
+TEST(ResetPuzzle, KeepsTheTellingPairsAtTheirPlaces)
+{
+    struct Case {
+        const char* key;
+        std::size_t pair;
+        std::string first;
+        std::string second;
+    };
     const Case cases[] = {
         {"puzzle_default_1", 1, "蓮花", "菊花"},
         {"puzzle_default_1", 2, "懷錶", "手錶"},
@@ -136,8 +175,10 @@ TEST(ResetPuzzle, KeepsTheTellingPairsAtTheirPlaces) {
     }
 }
 
-TEST(ResetPuzzle, MarksExactlyTheSixEasterEggPairs) {
-    const std::set<std::pair<std::size_t, std::size_t>> egg_pairs = {{0, 79}, {0, 105}, {1, 160}, {1, 194}, {2, 41}, {3, 27}};
+TEST(ResetPuzzle, MarksExactlyTheSixEasterEggPairs)
+{
+    const std::set<std::pair<std::size_t, std::size_t>> egg_pairs
+        = {{0, 79}, {0, 105}, {1, 160}, {1, 194}, {2, 41}, {3, 27}};
     for (std::size_t l = 0; l < std::size(built_in_lists); ++l) {
         const WordList list = list_of(built_in_lists[l].key);
         for (std::size_t k = 0; 2 * k + 1 < list.size(); ++k) {
@@ -151,7 +192,8 @@ TEST(ResetPuzzle, MarksExactlyTheSixEasterEggPairs) {
     }
 }
 
-TEST(ResetPuzzle, HandsOutANewListOnEveryCall) {
+TEST(ResetPuzzle, HandsOutANewListOnEveryCall)
+{
     const Puzzles puzzles;
     for (const auto& list : built_in_lists) {
         SCOPED_TRACE(list.key);
@@ -167,17 +209,29 @@ TEST(ResetPuzzle, HandsOutANewListOnEveryCall) {
     }
 }
 
-TEST(ResetPuzzle, GivesTheEmptyListForAnyOtherKey) {
-    const char* keys[] = {"default_3", "Puzzle_default_3", "puzzle_Default_3", "PUZZLE_DEFAULT_3", "puzzle_default_5",
-                          "puzzle_default_0", "puzzle_default_", "puzzle_default_3 ", " puzzle_default_3",
-                          "puzzle_default_31", "custom3", "謎組三", ""};
+TEST(ResetPuzzle, GivesTheEmptyListForAnyOtherKey)
+{
+    const char* keys[] = {"default_3",
+                          "Puzzle_default_3",
+                          "puzzle_Default_3",
+                          "PUZZLE_DEFAULT_3",
+                          "puzzle_default_5",
+                          "puzzle_default_0",
+                          "puzzle_default_",
+                          "puzzle_default_3 ",
+                          " puzzle_default_3",
+                          "puzzle_default_31",
+                          "custom3",
+                          "謎組三",
+                          ""};
     for (const char* key : keys) {
         SCOPED_TRACE(testing::Message() << '"' << key << '"');
         EXPECT_EQ(list_of(key), WordList{});
     }
 }
 
-TEST(BuiltInLists, HoldWordsOfOneToNineCharacters) {
+TEST(BuiltInLists, HoldWordsOfOneToNineCharacters)
+{
     for (std::size_t l = 0; l < std::size(built_in_lists); ++l) {
         const WordList list = list_of(built_in_lists[l].key);
         for (std::size_t i = 0; i < list.size(); ++i) {
@@ -196,28 +250,33 @@ TEST(BuiltInLists, HoldWordsOfOneToNineCharacters) {
     }
 }
 
-TEST(BuiltInLists, HoldExactlyOneEntryWithASpace) {
+TEST(BuiltInLists, HoldExactlyOneEntryWithASpace)
+{
     std::vector<std::string> with_space;
     for (const auto& key : built_in_lists) {
         for (const auto& entry : list_of(key.key)) {
-            if (entry.find(' ') != std::string::npos) with_space.push_back(entry);
+            if (entry.find(' ') != std::string::npos)
+                with_space.push_back(entry);
         }
     }
     EXPECT_EQ(with_space.size(), 1u) << testing::PrintToString(with_space);
 }
 
-TEST(BuiltInLists, PairTwoDifferentWordsSaveTheBlanksEasterEgg) {
+TEST(BuiltInLists, PairTwoDifferentWordsSaveTheBlanksEasterEgg)
+{
     std::vector<std::string> equal_pairs;
     for (std::size_t l = 0; l < std::size(built_in_lists); ++l) {
         const WordList list = list_of(built_in_lists[l].key);
         for (std::size_t k = 0; 2 * k + 1 < list.size(); ++k) {
-            if (list[2 * k] == list[2 * k + 1]) equal_pairs.push_back(where(l, k));
+            if (list[2 * k] == list[2 * k + 1])
+                equal_pairs.push_back(where(l, k));
         }
     }
     EXPECT_EQ(equal_pairs, std::vector<std::string>{"list 4 pair 27"});
 }
 
-TEST(BuiltInLists, RepeatNoPairWithinAListButTheTwoKnownOnes) {
+TEST(BuiltInLists, RepeatNoPairWithinAListButTheTwoKnownOnes)
+{
     // Word order does not make a new pair: a reversed pair counts as a repeat.
     std::vector<std::string> repeats;
     for (std::size_t l = 0; l < std::size(built_in_lists); ++l) {
@@ -225,13 +284,15 @@ TEST(BuiltInLists, RepeatNoPairWithinAListButTheTwoKnownOnes) {
         std::map<Pair, std::size_t> first_seen;
         for (std::size_t k = 0; 2 * k + 1 < list.size(); ++k) {
             const auto [it, added] = first_seen.emplace(unordered(pair_at(list, k)), k);
-            if (!added) repeats.push_back(where(l, it->second) + " = " + std::to_string(k));
+            if (!added)
+                repeats.push_back(where(l, it->second) + " = " + std::to_string(k));
         }
     }
     EXPECT_EQ(repeats, (std::vector<std::string>{"list 1 pair 147 = 180", "list 3 pair 5 = 11"}));
 }
 
-TEST(BuiltInLists, ShareNoPairBetweenListsButOneReversed) {
+TEST(BuiltInLists, ShareNoPairBetweenListsButOneReversed)
+{
     std::vector<std::string> shared_in_order;
     std::vector<std::string> shared_reversed;
     for (std::size_t a = 0; a < std::size(built_in_lists); ++a) {
@@ -243,8 +304,10 @@ TEST(BuiltInLists, ShareNoPairBetweenListsButOneReversed) {
                     const Pair p = pair_at(first, i);
                     const Pair q = pair_at(second, j);
                     const std::string found = where(a, i) + " / " + where(b, j);
-                    if (p == q) shared_in_order.push_back(found);
-                    else if (unordered(p) == unordered(q)) shared_reversed.push_back(found);
+                    if (p == q)
+                        shared_in_order.push_back(found);
+                    else if (unordered(p) == unordered(q))
+                        shared_reversed.push_back(found);
                 }
             }
         }
@@ -253,8 +316,12 @@ TEST(BuiltInLists, ShareNoPairBetweenListsButOneReversed) {
     EXPECT_EQ(shared_reversed, std::vector<std::string>{"list 2 pair 78 / list 3 pair 10"});
 }
 
-TEST(BuiltInLists, CarryTheRecurringWordsInTheirLists) {
-    struct Case { std::string word; std::vector<bool> in_list; };
+TEST(BuiltInLists, CarryTheRecurringWordsInTheirLists)
+{
+    struct Case {
+        std::string word;
+        std::vector<bool> in_list;
+    };
     const Case cases[] = {
         {"老鼠", {true, true, false, true}},
         {"鯨魚", {false, true, false, true}},
@@ -273,23 +340,29 @@ TEST(BuiltInLists, CarryTheRecurringWordsInTheirLists) {
 // Characters that OpenCC's Simplified-to-Traditional table maps only to other
 // forms, never to themselves: those are Simplified forms no Taiwanese text uses.
 // Lines read "simplified<TAB>traditional traditional ...".
-std::set<char32_t> simplified_only_characters(const std::string& path) {
+std::set<char32_t> simplified_only_characters(const std::string& path)
+{
     std::ifstream file(path);
-    if (!file) throw std::runtime_error("cannot read " + path);
+    if (!file)
+        throw std::runtime_error("cannot read " + path);
     std::set<char32_t> result;
     std::string line;
     while (std::getline(file, line)) {
         const auto tab = line.find('\t');
-        if (tab == std::string::npos) continue;
+        if (tab == std::string::npos)
+            continue;
         const auto from = code_points(line.substr(0, tab));
         const auto to = code_points(line.substr(tab + 1));
-        if (!from || !to || from->size() != 1) continue;
-        if (to->find(from->front()) == std::u32string::npos) result.insert(from->front());
+        if (!from || !to || from->size() != 1)
+            continue;
+        if (to->find(from->front()) == std::u32string::npos)
+            result.insert(from->front());
     }
     return result;
 }
 
-TEST(BuiltInLists, UseNoSimplifiedOnlyCharacter) {
+TEST(BuiltInLists, UseNoSimplifiedOnlyCharacter)
+{
 #ifndef WORDMOLE_OPENCC_TABLE
     FAIL() << "opencc_dict or STCharacters.ocd2 was not found when the build was configured: "
               "install opencc (scripts/setup) and configure again";

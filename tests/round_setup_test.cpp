@@ -26,7 +26,7 @@ namespace {
 using Lists = std::map<std::string, std::vector<std::string>>;
 
 const char* const list_keys[] = {"puzzle_default_1", "puzzle_default_2", "puzzle_default_3", "puzzle_default_4",
-                                 "puzzle_custom_1", "puzzle_custom_2", "puzzle_custom_3", "puzzle_custom_4"};
+                                 "puzzle_custom_1",  "puzzle_custom_2",  "puzzle_custom_3",  "puzzle_custom_4"};
 
 // A current save file: small built-in lists of known pairs, empty custom lists,
 // and whatever `lists` gives instead.
@@ -161,8 +161,8 @@ TEST(Startgame, AcceptsOnlyCountsThatMakeARound)
             EXPECT_EQ(round.int_total, C + S + B);
             EXPECT_EQ(round.order.size(), static_cast<std::size_t>(C + S + B));
             EXPECT_EQ(round.int_survival_total, C + S + B);
-            EXPECT_EQ(t->element("Text_survival").text(), "平民：" + std::to_string(C) + "   臥底："
-                    + std::to_string(S) + "   白板：" + std::to_string(B));
+            EXPECT_EQ(t->element("Text_survival").text(),
+                      "平民：" + std::to_string(C) + "   臥底：" + std::to_string(S) + "   白板：" + std::to_string(B));
             EXPECT_EQ(t->game().main().control, "distribute");
             break;
         }
@@ -281,11 +281,12 @@ TEST(Startgame, TypedWordsBypassTheSaveFile)
             EXPECT_EQ(t->log(), std::vector<std::string>{});
             EXPECT_EQ(t->save_file(), before);
             EXPECT_EQ(std::filesystem::last_write_time(t->save_path()), old_time);
-            EXPECT_EQ(t->element("Text_answer").text(), std::string("平民：<color=#5EBCF0FF>") + c.people_word
-                    + "</color>   臥底：<color=#FF6F6FFF>" + c.spy_word + "</color>");
+            EXPECT_EQ(t->element("Text_answer").text(),
+                      std::string("平民：<color=#5EBCF0FF>") + c.people_word + "</color>   臥底：<color=#FF6F6FFF>"
+                          + c.spy_word + "</color>");
         } else {
             EXPECT_EQ((std::set<std::string>{round.cipher_people.value_or(""), round.cipher_spy.value_or("")}),
-                (std::set<std::string>{"上", "下"}));
+                      (std::set<std::string>{"上", "下"}));
             EXPECT_EQ(t->log(), (std::vector<std::string>{"成功存檔", "成功存檔"}));
         }
     }
@@ -333,7 +334,7 @@ TEST(Startgame, TheLastPairOfAListRefillsIt)
     EXPECT_EQ(t->log(), (std::vector<std::string>{"成功存檔", "成功存檔"}));
     const auto& round = t->game().round();
     EXPECT_EQ((std::set<std::string>{round.cipher_people.value_or(""), round.cipher_spy.value_or("")}),
-        (std::set<std::string>{"吉他", "烏克麗麗"}));
+              (std::set<std::string>{"吉他", "烏克麗麗"}));
     const auto refilled = stored(*t)["puzzle_default_4"].get<std::vector<std::string>>();
     EXPECT_FALSE(refilled.empty());
     EXPECT_EQ(refilled, t->game().puzzles().reset_puzzle("puzzle_default_4"));
@@ -407,7 +408,10 @@ TEST(Startgame, StopsWithoutAChangeWhenThereIsNoPairToPlay)
         std::string failure;  // how the one log line starts
     };
     const Case cases[] = {
-        {"built-in list 1 empty after the fall-back", "自訂一", {{"puzzle_default_1", {}}}, false,
+        {"built-in list 1 empty after the fall-back",
+         "自訂一",
+         {{"puzzle_default_1", {}}},
+         false,
          "error: no word pair to play: built-in list 1 is empty"},
         {"the save file is gone", "謎組一", {}, true, "error: cannot open "},
     };

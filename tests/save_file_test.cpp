@@ -48,8 +48,8 @@ Data stored(const TestGame& game)
 Data numbered_record()
 {
     Data data = small_record();
-    std::vector<std::string> Data::*const lists[] = {&Data::puzzle_default_1, &Data::puzzle_default_2,
-                                                      &Data::puzzle_default_3, &Data::puzzle_default_4};
+    std::vector<std::string> Data::*const lists[]
+        = {&Data::puzzle_default_1, &Data::puzzle_default_2, &Data::puzzle_default_3, &Data::puzzle_default_4};
     for (int k = 0; k < 4; ++k) {
         std::vector<std::string>& list = data.*lists[k];
         list.clear();
@@ -270,12 +270,9 @@ TEST(ReadData, FailsWhenTheFileIsMissingOrUnreadableAndNoSaveWrites)
         std::optional<std::string> file;  // nothing: no file at all
     };
     const Case cases[] = {
-        {"missing", std::nullopt},
-        {"empty", ""},
-        {"not JSON", "Data"},
-        {"cut short", small_record_file.substr(0, 100)},
-        {"an array", "[18]\n"},
-        {"wrong type", R"({"version":18,"puzzle_custom_1":"掃把"})"},
+        {"missing", std::nullopt}, {"empty", ""},
+        {"not JSON", "Data"},      {"cut short", small_record_file.substr(0, 100)},
+        {"an array", "[18]\n"},    {"wrong type", R"({"version":18,"puzzle_custom_1":"掃把"})"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -335,7 +332,8 @@ TEST(SaveData, LeavesTheOldFileWholeWhenTheWriteFailsHalfway)
         std::function<void(Game&)> save;  // after the start
     };
     const Case cases[] = {
-        {"a save", small_record_file, false, [](Game& game) {
+        {"a save", small_record_file, false,
+         [](Game& game) {
              EXPECT_THROW(game.main().SaveData("default_1", 0), platform::Failure);
              EXPECT_THROW(game.main().SaveData("custom1", 0, "a", "b"), platform::Failure);
              EXPECT_THROW(game.main().SaveData("English"), platform::Failure);

@@ -125,16 +125,17 @@ TEST(SceneChanges, ReportEachChangedElementOnceInTheOrderItFirstChanged)
     label.set_color({1, 0, 0, 1});
     field.set_text("7");  // the field and its label, which shows the text
     root.set_position({0, -10, 0});
-    label.set_text("b");  // the same text again: no change
+    label.set_text("b");                     // the same text again: no change
     scene->find("other")->set_active(true);  // already on: no change
 
     using platform::ChangeActive, platform::ChangeColor, platform::ChangePosition, platform::ChangeText;
-    EXPECT_EQ(changes(*scene), (std::vector<std::pair<std::string, unsigned>>{
-                                   {"label", ChangeText | ChangeColor},
-                                   {"root", ChangeActive | ChangePosition},
-                                   {"", ChangeText},
-                                   {"field", ChangeText},
-                               }));
+    EXPECT_EQ(changes(*scene),
+              (std::vector<std::pair<std::string, unsigned>>{
+                  {"label", ChangeText | ChangeColor},
+                  {"root", ChangeActive | ChangePosition},
+                  {"", ChangeText},
+                  {"field", ChangeText},
+              }));
     EXPECT_EQ(changes(*scene), (std::vector<std::pair<std::string, unsigned>>{}));
 
     // A change back after a report is a change again.
@@ -200,12 +201,21 @@ TEST(FrameLoop, WakesAllThenStartsAllThenRunsFramesInScenePreOrder)
     loop.start();
     loop.frame();
     loop.frame();
-    EXPECT_EQ(steps, (std::vector<std::string>{
-                         "wake go 1", "wake go 2", "wake other",
-                         "start go 1", "start go 2", "start other",
-                         "frame go 1", "frame go 2", "frame other",
-                         "frame go 1", "frame go 2", "frame other",
-                     }));
+    EXPECT_EQ(steps,
+              (std::vector<std::string>{
+                  "wake go 1",
+                  "wake go 2",
+                  "wake other",
+                  "start go 1",
+                  "start go 2",
+                  "start other",
+                  "frame go 1",
+                  "frame go 2",
+                  "frame other",
+                  "frame go 1",
+                  "frame go 2",
+                  "frame other",
+              }));
 }
 
 TEST(FrameLoop, LetsPlayersPressOnlyButtonsAndTypeOnlyIntoFields)

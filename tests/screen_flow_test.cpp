@@ -116,14 +116,17 @@ TEST(Layout, SwitchesEveryElementAsItsScreenSays)
         std::vector<std::string> on;
     };
     const Case cases[] = {
-        {"ready", {"Object_ready", "Text_title", "Text_people", "Text_spy", "Text_whiteboard", "Dropdown_puzzle",
-                   "InputField_people", "InputField_spy", "InputField_whiteboard", "InputField_customPeople",
-                   "InputField_customSpy", "Button_introduction", "Button_option", "Button_start"}},
+        {"ready",
+         {"Object_ready", "Text_title", "Text_people", "Text_spy", "Text_whiteboard", "Dropdown_puzzle",
+          "InputField_people", "InputField_spy", "InputField_whiteboard", "InputField_customPeople",
+          "InputField_customSpy", "Button_introduction", "Button_option", "Button_start"}},
         {"distribute", {"Object_distribute", "Text_playerNumber", "Text_remind", "Button_showHide"}},
-        {"discuss", {"Object_discuss", "Text_discuss", "Text_survival", "InputField_discuss", "Button_confirm",
-                     "Button_answer", "Button_end"}},
+        {"discuss",
+         {"Object_discuss", "Text_discuss", "Text_survival", "InputField_discuss", "Button_confirm", "Button_answer",
+          "Button_end"}},
         {"introduction", {"Object_introduction"}},
-        {"custom", {"Object_custom", "Button_custom1", "Button_custom2", "Button_custom3", "Button_custom4", "Button_toReady"}},
+        {"custom",
+         {"Object_custom", "Button_custom1", "Button_custom2", "Button_custom3", "Button_custom4", "Button_toReady"}},
         {"customing", {"Object_customing", "Text_customingPart", "Button_toCustom"}},
     };
     for (const auto& c : cases) {

@@ -113,8 +113,8 @@ TEST(ChooseRepresentation, TakesTheBestAcceptedCurrentCopy)
     write(folder.dist / "app.js.br", "b");
     write(folder.dist / "app.js.gz", "g");
     write(folder.dist / "index.html.gz", "old");
-    std::filesystem::last_write_time(page, std::filesystem::last_write_time(folder.dist / "index.html.gz") +
-                                               std::chrono::seconds(5));
+    std::filesystem::last_write_time(
+        page, std::filesystem::last_write_time(folder.dist / "index.html.gz") + std::chrono::seconds(5));
     struct Case {
         std::filesystem::path file;
         const char* accept;

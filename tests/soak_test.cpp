@@ -57,20 +57,20 @@ long long setting(const char* name, long long fallback)
 const char* const captions[] = {"謎組一", "謎組二", "謎組三", "謎組四", "自訂一", "自訂二", "自訂三", "自訂四"};
 
 const char* const buttons[] = {
-    "Button_language", "Button_start", "Button_introduction", "Button_option", "Button_showHide",
-    "Button_confirm", "Button_answer", "Button_end", "Button_introductionBack", "Button_custom1",
-    "Button_custom2", "Button_custom3", "Button_custom4", "Button_toReady", "Button_toCustom", "Button_save",
-    "Button_undoVote",
+    "Button_language", "Button_start",    "Button_introduction", "Button_option",           "Button_showHide",
+    "Button_confirm",  "Button_answer",   "Button_end",          "Button_introductionBack", "Button_custom1",
+    "Button_custom2",  "Button_custom3",  "Button_custom4",      "Button_toReady",          "Button_toCustom",
+    "Button_save",     "Button_undoVote",
 };
 
 const char* const commands[] = {
-    "Startgame", "showHide", "confirm", "answer", "end", "goToReady",
-    "goToCustom", "goToIntroduction", "getCustom", "language",
+    "Startgame", "showHide",   "confirm",          "answer",    "end",
+    "goToReady", "goToCustom", "goToIntroduction", "getCustom", "language",
 };
 
 const char* const set_up_fields[] = {
-    "InputField_people", "InputField_spy", "InputField_whiteboard", "InputField_customPeople",
-    "InputField_customSpy", "InputField_discuss",
+    "InputField_people",       "InputField_spy",       "InputField_whiteboard",
+    "InputField_customPeople", "InputField_customSpy", "InputField_discuss",
 };
 
 class Soak {
@@ -79,13 +79,13 @@ public:
 
     // What the sessions did, to show the run reached every corner.
     struct Tally {
-        long long commands = 0;       // sent by the sessions, not counting the checks' queries
-        long long rounds = 0;         // rounds dealt
-        long long verdicts = 0;       // rounds voted to a verdict
-        long long saves = 0;          // "成功存檔" lines
-        long long failures = 0;       // steps and commands stopped by a failure (bad numbers, text that cannot be saved)
+        long long commands = 0;  // sent by the sessions, not counting the checks' queries
+        long long rounds = 0;    // rounds dealt
+        long long verdicts = 0;  // rounds voted to a verdict
+        long long saves = 0;     // "成功存檔" lines
+        long long failures = 0;  // steps and commands stopped by a failure (bad numbers, text that cannot be saved)
         long long restarts = 0;
-        long long edits = 0;          // editor saves that changed a custom list in the file
+        long long edits = 0;  // editor saves that changed a custom list in the file
     };
     const Tally& tally() const { return m_tally; }
     const std::deque<std::string>& recent() const { return m_recent; }
@@ -110,7 +110,10 @@ private:
     int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(m_random); }
     bool chance(int percent) { return pick(0, 99) < percent; }
     template<class T, std::size_t n>
-    const T& any(const T (&items)[n]) { return items[pick(0, static_cast<int>(n) - 1)]; }
+    const T& any(const T (&items)[n])
+    {
+        return items[pick(0, static_cast<int>(n) - 1)];
+    }
 
     // A new game on the same save file, as after closing the app.
     void restart()
@@ -202,6 +205,7 @@ private:
     // What a player might type into any field, from the plausible to the hostile.
     std::string garbage()
     {
+        // clang-format off
         static const char* const samples[] = {
             "", " ", "0", "-1", "+3", " 3", "3 ", "3.5", "1e3", "0x10", "００３", "三",
             "2147483647", "2147483648", "-2147483648", "-2147483649", "99999999999999999999999",
@@ -209,6 +213,7 @@ private:
             "\"", "\\", "\"\\\"", "{\"version\":1}", "[[[[", "\t", "\n", "a\nb", "\x01\x02", "🦊", "白板加油",
             "\xff\xfe", "\xc0\xaf", "\xed\xa0\x80", "字\xe5",
         };
+        // clang-format on
         const int kind = pick(0, 9);
         if (kind == 0)
             return std::string(static_cast<std::size_t>(pick(200, 3000)), chance(50) ? 'x' : '9');
@@ -225,8 +230,9 @@ private:
 
     std::string word()
     {
-        static const char* const words[] = {"玫瑰", "百合", "咖啡", "奶茶", "貓", "狗", "<color=#BD12EEFF>彩蛋</color>",
-                                            " ", "a b", "🦊", "長長的詞語", "x"};
+        static const char* const words[]
+            = {"玫瑰", "百合", "咖啡", "奶茶",       "貓", "狗", "<color=#BD12EEFF>彩蛋</color>",
+               " ",    "a b",  "🦊", "長長的詞語", "x"};
         return chance(15) ? garbage() : std::string(any(words));
     }
 
@@ -250,8 +256,9 @@ private:
         type("InputField_people", chance(10) ? garbage() : std::to_string(people));
         type("InputField_spy", chance(10) ? garbage() : std::to_string(spies));
         type("InputField_whiteboard", chance(10) ? garbage() : chance(20) ? "" : std::to_string(blanks));
-        run("choose Dropdown_puzzle " + Json(chance(90) ? std::string(any(captions)) : garbage())
-                                            .dump(-1, ' ', false, Json::error_handler_t::replace));
+        run("choose Dropdown_puzzle "
+            + Json(chance(90) ? std::string(any(captions)) : garbage())
+                  .dump(-1, ' ', false, Json::error_handler_t::replace));
         const int direct = pick(0, 99);
         type("InputField_customPeople", direct < 35 ? word() : "");
         type("InputField_customSpy", direct < 25 || direct >= 90 ? word() : "");
@@ -389,11 +396,13 @@ private:
         }
         if (data.version != 18 || !data.language || (*data.language != "Chinese" && *data.language != "English"))
             throw Break{"the save file's version or title setting is wrong"};
-        for (const auto* list : {&data.puzzle_default_1, &data.puzzle_default_2, &data.puzzle_default_3, &data.puzzle_default_4}) {
+        for (const auto* list :
+             {&data.puzzle_default_1, &data.puzzle_default_2, &data.puzzle_default_3, &data.puzzle_default_4}) {
             if (list->empty() || list->size() % 2 != 0)
                 throw Break{"a built-in list holds " + std::to_string(list->size()) + " entries"};
         }
-        for (const auto* list : {&data.puzzle_custom_1, &data.puzzle_custom_2, &data.puzzle_custom_3, &data.puzzle_custom_4}) {
+        for (const auto* list :
+             {&data.puzzle_custom_1, &data.puzzle_custom_2, &data.puzzle_custom_3, &data.puzzle_custom_4}) {
             if (list->size() != 90)
                 throw Break{"a custom list holds " + std::to_string(list->size()) + " entries"};
             for (std::size_t entry = 0; entry < list->size(); entry += 2) {
@@ -433,7 +442,8 @@ TEST(Soak, RandomSessionsKeepEveryInvariant)
             std::string recent;
             for (const auto& line : soak.recent())
                 recent += "  " + line.substr(0, 200) + "\n";
-            FAIL() << broken.what << "\nin session " << done << " of seed " << seed << "; the last commands:\n" << recent;
+            FAIL() << broken.what << "\nin session " << done << " of seed " << seed << "; the last commands:\n"
+                   << recent;
         }
         tally = soak.tally();
     } catch (const Break& broken) {

@@ -181,7 +181,7 @@ TEST(Answer, ShowsThenHidesTheWords)
     ASSERT_TRUE(t->press("Button_answer"));
     EXPECT_TRUE(t->element("Text_answer").active());
     EXPECT_EQ(t->element("Text_answer").text(),
-        "平民：<color=#5EBCF0FF>蘋果</color>   臥底：<color=#FF6F6FFF>香蕉</color>");
+              "平民：<color=#5EBCF0FF>蘋果</color>   臥底：<color=#FF6F6FFF>香蕉</color>");
     ASSERT_TRUE(t->press("Button_answer"));
     EXPECT_FALSE(t->element("Text_answer").active());
 }

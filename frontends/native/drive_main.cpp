@@ -29,7 +29,8 @@ int run_driver(int argc, char** argv)
     }
     try {
         auto storage = std::make_unique<platform::DiskStorage>(data_dir.value_or(platform::default_data_directory()));
-        Driver driver(std::move(storage), seed ? platform::RandomSource(*seed) : platform::RandomSource::from_entropy());
+        Driver driver(std::move(storage),
+                      seed ? platform::RandomSource(*seed) : platform::RandomSource::from_entropy());
         std::string line;
         while (std::getline(std::cin, line)) {
             const std::string answer = driver.handle(line);

@@ -6,9 +6,9 @@
 #include "flow/effect.hpp"
 #include "flow/main.hpp"
 #include "flow/text_control.hpp"
+#include "party/party.hpp"
 #include "platform/element.hpp"
 #include "platform/failure.hpp"
-#include "party/party.hpp"
 #include "platform/parse_int.hpp"
 #include "round/temporality.hpp"
 
@@ -82,11 +82,16 @@ std::int64_t milliseconds(std::string_view text)
 const char* outcome_name(TapOutcome outcome)
 {
     switch (outcome) {
-    case TapOutcome::Ran: return "ran";
-    case TapOutcome::Hidden: return "hidden";
-    case TapOutcome::Ignored: return "ignored";
-    case TapOutcome::Armed: return "armed";
-    case TapOutcome::Asked: return "asked";
+    case TapOutcome::Ran:
+        return "ran";
+    case TapOutcome::Hidden:
+        return "hidden";
+    case TapOutcome::Ignored:
+        return "ignored";
+    case TapOutcome::Armed:
+        return "armed";
+    case TapOutcome::Asked:
+        return "asked";
     }
     return "ran";
 }

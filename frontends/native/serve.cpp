@@ -25,12 +25,11 @@ namespace wordmole {
 
 namespace {
 
-constexpr std::string_view usage =
-    "usage: wordmole serve [--port N] [--lan] [--root DIR]\n"
-    "  --port N    port to listen on (default 8080; 0 picks a free one)\n"
-    "  --lan       listen on every interface, so a phone on the local network can play\n"
-    "  --root DIR  the web build to serve (default: $WORDMOLE_WEB_DIR, else\n"
-    "              <folder of this program>/../web/dist)\n";
+constexpr std::string_view usage = "usage: wordmole serve [--port N] [--lan] [--root DIR]\n"
+                                   "  --port N    port to listen on (default 8080; 0 picks a free one)\n"
+                                   "  --lan       listen on every interface, so a phone on the local network can play\n"
+                                   "  --root DIR  the web build to serve (default: $WORDMOLE_WEB_DIR, else\n"
+                                   "              <folder of this program>/../web/dist)\n";
 
 httplib::Server* running_server = nullptr;
 
@@ -155,11 +154,10 @@ int run_server(int argc, char** argv)
         // Sent through a provider of known length: the server library then
         // sends the bytes as they are and never compresses them on the fly.
         auto body = std::make_shared<std::string>(std::move(*content));
-        response.set_content_provider(
-            body->size(), std::string(media_type(*file)),
-            [body](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-                return sink.write(body->data() + offset, length);
-            });
+        response.set_content_provider(body->size(), std::string(media_type(*file)),
+                                      [body](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                                          return sink.write(body->data() + offset, length);
+                                      });
     });
 
     const std::string host = lan ? "0.0.0.0" : "127.0.0.1";

@@ -39,8 +39,8 @@ std::optional<std::filesystem::path> resolve_static_path(const std::filesystem::
     while (true) {
         const auto slash = rest.find('/');
         const std::string_view segment = rest.substr(0, slash);
-        if (segment.empty() || segment == "." || segment == ".." ||
-            segment.find('\\') != std::string_view::npos || segment.find('\0') != std::string_view::npos)
+        if (segment.empty() || segment == "." || segment == ".." || segment.find('\\') != std::string_view::npos
+            || segment.find('\0') != std::string_view::npos)
             return std::nullopt;
         relative /= std::filesystem::path(std::string(segment));
         if (slash == std::string_view::npos)

@@ -15,7 +15,10 @@ namespace {
 std::unique_ptr<wordmole::web::WebApp> app;
 const std::string nothing;
 
+// JavaScript, which clang-format would break.
+// clang-format off
 EM_JS(void, console_error, (const char* what), { console.error("error: " + UTF8ToString(what)); });
+// clang-format on
 
 void report(const std::exception& error)
 {
@@ -110,5 +113,4 @@ EMSCRIPTEN_KEEPALIVE int wordmole_promotion_steps()
 {
     return wordmole::Main::promotion_steps;
 }
-
 }

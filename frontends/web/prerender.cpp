@@ -49,20 +49,35 @@ std::string escape(std::string_view text)
     out.reserve(text.size());
     for (const char c : text) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
 }
 
-float clamp01(float value) { return std::min(std::max(value, 0.0f), 1.0f); }
+float clamp01(float value)
+{
+    return std::min(std::max(value, 0.0f), 1.0f);
+}
 
 // As app.js writes them: channels rounded to 0..255, alpha clamped to 0..1.
-int channel(float value) { return static_cast<int>(std::floor(clamp01(value) * 255.0f + 0.5f)); }
+int channel(float value)
+{
+    return static_cast<int>(std::floor(clamp01(value) * 255.0f + 0.5f));
+}
 
 std::string number(float value)
 {
@@ -73,8 +88,8 @@ std::string number(float value)
 
 std::string rgb(platform::Color color)
 {
-    return "rgb(" + std::to_string(channel(color.r)) + " " + std::to_string(channel(color.g)) + " " +
-           std::to_string(channel(color.b));
+    return "rgb(" + std::to_string(channel(color.r)) + " " + std::to_string(channel(color.g)) + " "
+        + std::to_string(channel(color.b));
 }
 
 void write_runs(std::ostream& out, const platform::Element& element)
@@ -130,7 +145,9 @@ void write_element(std::ostream& out, const platform::Element& element)
             attributes += " placeholder=\"" + escape(element.placeholder()) + "\"";
         attributes += " value=\"" + escape(element.text()) + "\"";
         break;
-    case platform::ElementKind::Dropdown: tag = "select"; break;
+    case platform::ElementKind::Dropdown:
+        tag = "select";
+        break;
     case platform::ElementKind::Text: {
         tag = "span";
         const std::string style = label_style(element.color(), pulse);
@@ -138,15 +155,15 @@ void write_element(std::ostream& out, const platform::Element& element)
             attributes = " style=\"" + style + "\"";
         break;
     }
-    default: break;
+    default:
+        break;
     }
     out << "<" << tag << attributes << " class=\"" << escape(classes) << "\"";
     if (!element.name().empty())
         out << " data-name=\"" << escape(element.name()) << "\"";
     // Children HTML cannot hold (an input's, a select's) come later too.
-    const bool later = element.child_count() > 0 &&
-                       (!element.active() || kind == platform::ElementKind::InputField ||
-                        kind == platform::ElementKind::Dropdown);
+    const bool later = element.child_count() > 0
+        && (!element.active() || kind == platform::ElementKind::InputField || kind == platform::ElementKind::Dropdown);
     if (!element.active())
         out << " hidden";
     if (later)
@@ -200,7 +217,8 @@ int main(int argc, char** argv)
         const auto from = html.find(begin);
         const auto to = html.find(end);
         if (!in || from == std::string::npos || to == std::string::npos || to < from)
-            throw std::runtime_error(std::string("no ") + std::string(begin) + "..." + std::string(end) + " in " + argv[1]);
+            throw std::runtime_error(std::string("no ") + std::string(begin) + "..." + std::string(end) + " in "
+                                     + argv[1]);
 
         platform::DebugLog log([](std::string_view) {});
         MemoryStorage storage;

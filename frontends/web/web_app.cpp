@@ -16,6 +16,8 @@ namespace {
 
 using Json = nlohmann::json;
 
+// JavaScript, which clang-format would break.
+// clang-format off
 EM_JS(void, console_line, (const char* line, int size, int is_error), {
     var text = UTF8ToString(line, size);
     if (is_error)
@@ -23,6 +25,7 @@ EM_JS(void, console_line, (const char* line, int size, int is_error), {
     else
         console.log(text);
 });
+// clang-format on
 
 Json color_json(platform::Color color)
 {
@@ -57,14 +60,13 @@ std::string dump(const Json& json)
 
 WebApp::WebApp()
     : m_log([](std::string_view line) {
-          const bool is_error = line.substr(0, 6) == "error:";
-          console_line(line.data(), static_cast<int>(line.size()), is_error);
-      })
+        const bool is_error = line.substr(0, 6) == "error:";
+        console_line(line.data(), static_cast<int>(line.size()), is_error);
+    })
     , m_storage("/wordmole")
     , m_random(platform::RandomSource::from_entropy())
     , m_game(m_log, m_storage, m_random)
-{
-}
+{}
 
 void WebApp::start()
 {
@@ -76,15 +78,12 @@ const std::string& WebApp::describe()
     Json elements = Json::array();
     for (const platform::Element* element : m_game.scene().elements()) {
         Json out = {
-            {"id", element->id()},
-            {"parent", element->parent() ? element->parent()->id() : -1},
-            {"name", element->name()},
-            {"kind", platform::kind_name(element->kind())},
-            {"style", element->style()},
-            {"on", element->active()},
+            {"id", element->id()},       {"parent", element->parent() ? element->parent()->id() : -1},
+            {"name", element->name()},   {"kind", platform::kind_name(element->kind())},
+            {"style", element->style()}, {"on", element->active()},
         };
-        if (element->kind() == platform::ElementKind::Text || element->kind() == platform::ElementKind::InputField ||
-            element->kind() == platform::ElementKind::Dropdown)
+        if (element->kind() == platform::ElementKind::Text || element->kind() == platform::ElementKind::InputField
+            || element->kind() == platform::ElementKind::Dropdown)
             put_text(out, *element);
         if (element->kind() == platform::ElementKind::Text)
             out["color"] = color_json(element->color());

@@ -10,6 +10,8 @@
 namespace {
 
 // 1: the key exists, 0: it does not, -1: localStorage is not available.
+// JavaScript, which clang-format would break.
+// clang-format off
 EM_JS(int, storage_has, (const char* key), {
     try {
         return localStorage.getItem(UTF8ToString(key)) === null ? 0 : 1;
@@ -17,9 +19,11 @@ EM_JS(int, storage_has, (const char* key), {
         return -1;
     }
 });
+// clang-format on
 
 // The value as a malloc'ed UTF-8 buffer (its byte length in *size), or 0 when
 // the key is missing or localStorage is not available.
+// clang-format off
 EM_JS(char*, storage_get, (const char* key, int* size), {
     var value;
     try {
@@ -35,8 +39,10 @@ EM_JS(char*, storage_get, (const char* key, int* size), {
     HEAP32[size >> 2] = bytes;
     return buffer;
 });
+// clang-format on
 
 // 1 when stored, 0 when the browser refused (quota, private mode, disabled).
+// clang-format off
 EM_JS(int, storage_set, (const char* key, const char* value, int size), {
     try {
         localStorage.setItem(UTF8ToString(key), UTF8ToString(value, size));
@@ -46,6 +52,7 @@ EM_JS(int, storage_set, (const char* key, const char* value, int size), {
         return 0;
     }
 });
+// clang-format on
 
 }
 

@@ -15,9 +15,18 @@ constexpr platform::Vec3 introduction_move{0, -2200, 0};
 
 }
 
-Main& Button::main() const { return CenterControl->get_component<Main>(); }
-TextControl& Button::text_control() const { return CenterControl->get_component<TextControl>(); }
-Temporality& Button::round() const { return CenterControl->get_component<Temporality>(); }
+Main& Button::main() const
+{
+    return CenterControl->get_component<Main>();
+}
+TextControl& Button::text_control() const
+{
+    return CenterControl->get_component<TextControl>();
+}
+Temporality& Button::round() const
+{
+    return CenterControl->get_component<Temporality>();
+}
 
 void Button::start()
 {

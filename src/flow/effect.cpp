@@ -57,7 +57,8 @@ void Effect::update()
     if (is_shown(control, Ready))
         pulse(int_time, Text_Button_start, color_transparent_delta, color_original_button);
     if (is_shown(control, Distribute))
-        pulse(int_time, CenterControl->get_component<TextControl>().Text_remind, color_transparent_delta, color_original);
+        pulse(int_time, CenterControl->get_component<TextControl>().Text_remind, color_transparent_delta,
+              color_original);
     if (is_shown(control, Discuss))
         pulse(int_time, Text_Button_confirm, color_transparent_delta, color_original_button);
 }

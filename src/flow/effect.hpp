@@ -12,8 +12,8 @@ namespace wordmole {
 class Effect final : public platform::Component {
 public:
     platform::Ref CenterControl;
-    std::string control;   // copy of the state word, kept in its OK form
-    int int_time = 0;      // frame of the blink cycle; one counter for the three screens
+    std::string control;                      // copy of the state word, kept in its OK form
+    int int_time = 0;                         // frame of the blink cycle; one counter for the three screens
     platform::Color color_transparent_delta;  // alpha step per frame of the fades
     platform::Color color_original;           // opaque white: the prompt's end colour
     platform::Color color_original_button;    // the start label's colour before the first frame

@@ -20,9 +20,18 @@ inline constexpr std::array<std::string_view, ScreenCount> screen_words = {
 inline constexpr std::string_view shown_suffix = "_OK";
 inline constexpr std::string_view latched_suffix = "_0";
 
-inline std::string screen_word(Screen screen) { return std::string(screen_words[screen]); }
-inline std::string shown_form(Screen screen) { return screen_word(screen) + std::string(shown_suffix); }
-inline std::string latched_form(Screen screen) { return screen_word(screen) + std::string(latched_suffix); }
+inline std::string screen_word(Screen screen)
+{
+    return std::string(screen_words[screen]);
+}
+inline std::string shown_form(Screen screen)
+{
+    return screen_word(screen) + std::string(shown_suffix);
+}
+inline std::string latched_form(Screen screen)
+{
+    return screen_word(screen) + std::string(latched_suffix);
+}
 
 // Whether `control` is the form of `screen` that ends in `suffix` ("" for the plain word).
 inline bool is_form(std::string_view control, Screen screen, std::string_view suffix)
@@ -31,7 +40,10 @@ inline bool is_form(std::string_view control, Screen screen, std::string_view su
     return control.size() == word.size() + suffix.size() && control.starts_with(word) && control.ends_with(suffix);
 }
 
-inline bool is_shown(std::string_view control, Screen screen) { return is_form(control, screen, shown_suffix); }
+inline bool is_shown(std::string_view control, Screen screen)
+{
+    return is_form(control, screen, shown_suffix);
+}
 
 // The screen whose form ending in `suffix` `control` is, if any.
 inline std::optional<Screen> screen_of(std::string_view control, std::string_view suffix)

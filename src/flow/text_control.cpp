@@ -13,7 +13,8 @@ using enum platform::ElementKind;
 // One row per element, in declared order: its scene object name (which is
 // also the handle's name), the handle, the kind the scene must give it, and
 // whether it is on in each screen's layout (ready, distribute, discuss,
-// introduction, custom, customing).
+// introduction, custom, customing). Laid out by hand, one aligned row each.
+// clang-format off
 const TextControl::Handle table[] = {
     {"Object_ready",            &TextControl::Object_ready,            Panel,      {1, 0, 0, 0, 0, 0}},
     {"Text_title",              &TextControl::Text_title,              Text,       {1, 0, 0, 0, 0, 0}},
@@ -54,6 +55,7 @@ const TextControl::Handle table[] = {
     {"Text_customingPart",      &TextControl::Text_customingPart,      Text,       {0, 0, 0, 0, 0, 1}},
     {"Button_toCustom",         &TextControl::Button_toCustom,         Button,     {0, 0, 0, 0, 0, 1}},
 };
+// clang-format on
 
 }
 

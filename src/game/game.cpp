@@ -13,7 +13,8 @@
 
 namespace wordmole {
 
-Game::Game(platform::DebugLog& log, platform::Storage& storage, platform::RandomSource& random, std::string_view scene_json)
+Game::Game(platform::DebugLog& log, platform::Storage& storage, platform::RandomSource& random,
+           std::string_view scene_json)
     : m_scene(scene_json, log, storage, random)
     , m_loop(m_scene)
 {
@@ -62,14 +63,38 @@ bool Game::call(std::string_view name, platform::Element* pressed)
     return true;
 }
 
-Main& Game::main() { return m_center->get_component<Main>(); }
-TextControl& Game::text_control() { return m_center->get_component<TextControl>(); }
-Button& Game::button() { return m_center->get_component<Button>(); }
-Effect& Game::effect() { return m_center->get_component<Effect>(); }
-Temporality& Game::round() { return m_center->get_component<Temporality>(); }
-Puzzles& Game::puzzles() { return m_center->get_component<Puzzles>(); }
-Initialization& Game::initialization() { return m_center->get_component<Initialization>(); }
-Party& Game::party() { return m_center->get_component<Party>(); }
+Main& Game::main()
+{
+    return m_center->get_component<Main>();
+}
+TextControl& Game::text_control()
+{
+    return m_center->get_component<TextControl>();
+}
+Button& Game::button()
+{
+    return m_center->get_component<Button>();
+}
+Effect& Game::effect()
+{
+    return m_center->get_component<Effect>();
+}
+Temporality& Game::round()
+{
+    return m_center->get_component<Temporality>();
+}
+Puzzles& Game::puzzles()
+{
+    return m_center->get_component<Puzzles>();
+}
+Initialization& Game::initialization()
+{
+    return m_center->get_component<Initialization>();
+}
+Party& Game::party()
+{
+    return m_center->get_component<Party>();
+}
 
 TapOutcome Game::tap(platform::Element& element, std::int64_t ms)
 {

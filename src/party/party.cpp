@@ -55,9 +55,8 @@ bool active(const platform::Ref& ref)
 void Party::connect(platform::FrameLoop& loop)
 {
     m_loop = &loop;
-    loop.watch([this](std::string_view command, Element& pressed, CommandStage stage) {
-        heard(command, pressed, stage);
-    });
+    loop.watch(
+        [this](std::string_view command, Element& pressed, CommandStage stage) { heard(command, pressed, stage); });
     loop.bind("undoVote", [this](Element&) { undoVote(); });
 }
 
@@ -203,7 +202,8 @@ void Party::heard_after(std::string_view command, bool finished)
             m_dealt = round.order;
             show_reason(nullptr, std::nullopt, {});
             if (m_round_notice && m_empty_custom) {
-                m_round_notice->set_text(*m_empty_custom + "還沒有詞，這局用" + std::string(word_lists.front().caption) + "的詞");
+                m_round_notice->set_text(*m_empty_custom + "還沒有詞，這局用" + std::string(word_lists.front().caption)
+                                         + "的詞");
                 m_round_notice->set_active(true);
             } else {
                 show(m_round_notice, false);

@@ -77,7 +77,8 @@ private:
     void draw_first_speaker();
     void arm(std::int64_t ms);
     void disarm();
-    void show_reason(platform::Element* label, std::optional<std::string> reason, std::vector<platform::Element*> fields);
+    void show_reason(platform::Element* label, std::optional<std::string> reason,
+                     std::vector<platform::Element*> fields);
     void follow_reasons();
     platform::Element* rows_container() const;
     std::vector<std::pair<std::string, std::string>> editor_rows() const;
@@ -101,23 +102,23 @@ private:
     platform::Element* m_answer_armed = nullptr;
     platform::Element* m_custom_counts[4] = {};
 
-    std::string m_screen;                      // the state word seen in the last frame
-    std::vector<VoteSnapshot> m_votes;         // counted votes of this round, latest last
-    std::optional<VoteSnapshot> m_before_vote; // taken before every confirm
-    std::vector<int> m_dealt;                  // the deal of the round, kept past the votes
+    std::string m_screen;                       // the state word seen in the last frame
+    std::vector<VoteSnapshot> m_votes;          // counted votes of this round, latest last
+    std::optional<VoteSnapshot> m_before_vote;  // taken before every confirm
+    std::vector<int> m_dealt;                   // the deal of the round, kept past the votes
     std::optional<int> m_first_speaker;
-    std::optional<std::int64_t> m_hidden_at;   // when a tap last hid a word
-    std::optional<std::int64_t> m_armed_at;    // when 看答案 was armed
-    std::optional<std::string> m_empty_custom; // caption of an empty custom list a round fell back from
+    std::optional<std::int64_t> m_hidden_at;    // when a tap last hid a word
+    std::optional<std::int64_t> m_armed_at;     // when 看答案 was armed
+    std::optional<std::string> m_empty_custom;  // caption of an empty custom list a round fell back from
 
     // A shown reason stays until one of these fields changes.
     platform::Element* m_reason_label = nullptr;
     std::vector<std::pair<platform::Element*, std::string>> m_reason_fields;
 
-    std::string m_vote_entry;                  // the vote field as confirm found it
+    std::string m_vote_entry;                                       // the vote field as confirm found it
     std::vector<std::pair<std::string, std::string>> m_saved_rows;  // the editor as opened or last saved
     bool m_asked_to_leave = false;
-    bool m_rows_marked = false;               // some half-filled row carries its mark
+    bool m_rows_marked = false;  // some half-filled row carries its mark
 };
 
 }

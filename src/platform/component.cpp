@@ -10,8 +10,17 @@ Scene& Component::scene() const
     return m_object->scene();
 }
 
-DebugLog& Component::log() const { return scene().services().log; }
-Storage& Component::storage() const { return scene().services().storage; }
-RandomSource& Component::random() const { return scene().services().random; }
+DebugLog& Component::log() const
+{
+    return scene().services().log;
+}
+Storage& Component::storage() const
+{
+    return scene().services().storage;
+}
+RandomSource& Component::random() const
+{
+    return scene().services().random;
+}
 
 }

@@ -24,7 +24,11 @@ std::string describe(const std::string& what, const std::string& path)
 class Descriptor {
 public:
     explicit Descriptor(int descriptor) : m_descriptor(descriptor) {}
-    ~Descriptor() { if (m_descriptor >= 0) ::close(m_descriptor); }
+    ~Descriptor()
+    {
+        if (m_descriptor >= 0)
+            ::close(m_descriptor);
+    }
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
     int get() const { return m_descriptor; }
@@ -36,8 +40,7 @@ private:
 
 }
 
-DiskStorage::DiskStorage(std::filesystem::path directory)
-    : m_directory(std::move(directory))
+DiskStorage::DiskStorage(std::filesystem::path directory) : m_directory(std::move(directory))
 {
     std::error_code error;
     std::filesystem::create_directories(m_directory, error);

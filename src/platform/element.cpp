@@ -10,12 +10,18 @@ namespace platform {
 std::string_view kind_name(ElementKind kind)
 {
     switch (kind) {
-    case ElementKind::Object: return "object";
-    case ElementKind::Panel: return "panel";
-    case ElementKind::Text: return "text";
-    case ElementKind::InputField: return "input";
-    case ElementKind::Button: return "button";
-    case ElementKind::Dropdown: return "dropdown";
+    case ElementKind::Object:
+        return "object";
+    case ElementKind::Panel:
+        return "panel";
+    case ElementKind::Text:
+        return "text";
+    case ElementKind::InputField:
+        return "input";
+    case ElementKind::Button:
+        return "button";
+    case ElementKind::Dropdown:
+        return "dropdown";
     }
     return "object";
 }
@@ -24,8 +30,7 @@ Element::Element(Scene& scene, std::string name, ElementKind kind)
     : m_scene(scene)
     , m_name(std::move(name))
     , m_kind(kind)
-{
-}
+{}
 
 Element::~Element() = default;
 
@@ -73,7 +78,8 @@ void Element::set_text(std::string text)
     switch (m_kind) {
     case ElementKind::Text:
         // The label of an input field is the field's face: keep both the same.
-        if (m_parent && m_parent->m_kind == ElementKind::InputField && &m_parent->child(m_parent->child_count() - 1) == this)
+        if (m_parent && m_parent->m_kind == ElementKind::InputField
+            && &m_parent->child(m_parent->child_count() - 1) == this)
             m_parent->store_text(text);
         store_text(std::move(text));
         return;

@@ -18,7 +18,7 @@ enum class ElementKind { Object, Panel, Text, InputField, Button, Dropdown };
 
 // Every kind, and the name the scene file gives it ("object", "panel", "text",
 // "input", "button", "dropdown").
-inline constexpr ElementKind element_kinds[] = {ElementKind::Object, ElementKind::Panel, ElementKind::Text,
+inline constexpr ElementKind element_kinds[] = {ElementKind::Object,     ElementKind::Panel,  ElementKind::Text,
                                                 ElementKind::InputField, ElementKind::Button, ElementKind::Dropdown};
 std::string_view kind_name(ElementKind kind);
 

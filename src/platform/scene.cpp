@@ -28,7 +28,7 @@ ElementKind kind_from(const std::string& kind)
 std::unique_ptr<Element> build(Scene& scene, const Json& node)
 {
     auto element = std::make_unique<Element>(scene, node.value("name", std::string()),
-                                              kind_from(node.at("kind").get<std::string>()));
+                                             kind_from(node.at("kind").get<std::string>()));
     element->set_active(node.value("on", true));
     if (node.contains("position")) {
         const auto& p = node.at("position");
@@ -95,8 +95,8 @@ Element* Scene::find(std::string_view name, ElementKind kind) const
 {
     Element* element = find(name);
     if (element && element->kind() != kind)
-        throw Failure("\"" + std::string(name) + "\" is a " + std::string(kind_name(element->kind())) + " in the scene, not a "
-                      + std::string(kind_name(kind)));
+        throw Failure("\"" + std::string(name) + "\" is a " + std::string(kind_name(element->kind()))
+                      + " in the scene, not a " + std::string(kind_name(kind)));
     return element;
 }
 

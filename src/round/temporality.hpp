@@ -26,18 +26,18 @@ inline std::string coloured(int role, const std::string& text)
 
 class Temporality final : public platform::Component {
 public:
-    int int_people = 0;               // civilians dealt this round
-    int int_spy = 0;                  // spies dealt
-    int int_whiteboard = 0;           // blanks dealt
-    int int_total = 0;                // players this round
-    int int_survival_people = 0;      // civilians not yet voted out
+    int int_people = 0;           // civilians dealt this round
+    int int_spy = 0;              // spies dealt
+    int int_whiteboard = 0;       // blanks dealt
+    int int_total = 0;            // players this round
+    int int_survival_people = 0;  // civilians not yet voted out
     int int_survival_spy = 0;
     int int_survival_whiteboard = 0;
-    int int_survival_total = 0;       // never below 0
-    std::vector<int> order;           // role code per player, index = player number - 1
+    int int_survival_total = 0;                // never below 0
+    std::vector<int> order;                    // role code per player, index = player number - 1
     std::optional<std::string> cipher_people;  // civilians' word
     std::optional<std::string> cipher_spy;     // spies' word
-    bool stopGame = false;            // verdict latch: set at the first verdict, cleared by end()
+    bool stopGame = false;                     // verdict latch: set at the first verdict, cleared by end()
     std::optional<std::string> customPart;     // nothing until the editor is first opened
 };
 

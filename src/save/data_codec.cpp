@@ -11,8 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace wordmole {
@@ -123,29 +123,26 @@ public:
         }
     }
 
-    bool boolean(bool)
-    {
-        return place() == Place::Ignored ? true : misplaced();
-    }
+    bool boolean(bool) { return place() == Place::Ignored ? true : misplaced(); }
 
     bool number_integer(std::int64_t value)
     {
         if (place() == Place::FieldValue && m_slot == Slot::Version)
-            return set_version(value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max(), value);
+            return set_version(value >= std::numeric_limits<std::int32_t>::min()
+                                   && value <= std::numeric_limits<std::int32_t>::max(),
+                               value);
         return place() == Place::Ignored ? true : misplaced();
     }
 
     bool number_unsigned(std::uint64_t value)
     {
         if (place() == Place::FieldValue && m_slot == Slot::Version)
-            return set_version(value <= static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()), static_cast<std::int64_t>(value));
+            return set_version(value <= static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()),
+                               static_cast<std::int64_t>(value));
         return place() == Place::Ignored ? true : misplaced();
     }
 
-    bool number_float(double, const std::string&)
-    {
-        return place() == Place::Ignored ? true : misplaced();
-    }
+    bool number_float(double, const std::string&) { return place() == Place::Ignored ? true : misplaced(); }
 
     bool string(std::string& value)
     {
@@ -286,7 +283,7 @@ private:
     bool m_skipping = false;  // inside the object or array of an ignored key
     Slot m_slot = Slot::Unknown;
     std::vector<std::string>* m_list = nullptr;  // the list of the current key, when it names one
-    std::string m_key;        // the current key, when it is one of the record's
+    std::string m_key;                           // the current key, when it is one of the record's
     std::string m_problem;
 };
 
@@ -347,7 +344,8 @@ private:
         if (count == 0 || count > 10 || (*digits == '0' && (count > 1 || negative)))
             return false;
         const std::int64_t signed_value = negative ? -magnitude : magnitude;
-        if (signed_value < std::numeric_limits<std::int32_t>::min() || signed_value > std::numeric_limits<std::int32_t>::max())
+        if (signed_value < std::numeric_limits<std::int32_t>::min()
+            || signed_value > std::numeric_limits<std::int32_t>::max())
             return false;
         value = static_cast<int>(signed_value);
         m_p = q;
@@ -386,7 +384,8 @@ private:
                 ++m_p;
                 continue;
             }
-            const std::size_t length = utf8_length(reinterpret_cast<const unsigned char*>(m_p), reinterpret_cast<const unsigned char*>(m_end));
+            const std::size_t length = utf8_length(reinterpret_cast<const unsigned char*>(m_p),
+                                                   reinterpret_cast<const unsigned char*>(m_end));
             if (length == 0)
                 return false;
             m_p += length;

@@ -11,7 +11,7 @@ namespace wordmole {
 class Initialization final : public platform::Component {
 public:
     int newestVersion = newest_version;  // the format version this build writes
-    std::optional<Data> data;   // the record as read at start-up, before any upgrade
+    std::optional<Data> data;            // the record as read at start-up, before any upgrade
 
     void awake() override;  // Initialize, ReadData, Updata
 

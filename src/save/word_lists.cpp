@@ -7,9 +7,12 @@
 namespace wordmole {
 namespace {
 
-// Pair k is entries 2k and 2k + 1, and a comment counts every tenth pair.
+// Pair k is entries 2k and 2k + 1, one pair per line (laid out by hand), and a
+// comment counts every tenth pair.
 // Easter-egg pairs carry their purple markup in the entry itself, so they
 // are drawn and shown like any other pair.
+
+// clang-format off
 
 // List 1: everyday classics. Food, home, school, sports, animals and family that
 // everyone at the table knows; the balanced list for a first game.
@@ -694,6 +697,8 @@ constexpr std::string_view list_4[] = {
     "面試", "採訪",
 };
 static_assert(std::size(list_4) == 200);
+
+// clang-format on
 
 // One row per list. constinit: complete before any code that runs at start-up reads it.
 constinit const WordList rows[] = {

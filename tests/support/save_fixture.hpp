@@ -26,11 +26,12 @@ inline Data small_record()
 }
 
 // small_record() as Data.json holds it, line feed included, written out by hand.
-inline const std::string small_record_file =
-    R"({"version":18,"language":"Chinese","puzzle_default_1":["蓮花","菊花","懷錶","手錶"],)"
-    R"("puzzle_default_2":["吉他","烏克麗麗"],"puzzle_default_3":["蛞蝓","蝸牛"],"puzzle_default_4":["圖書館","博物館"],)"
-    R"("puzzle_custom_1":["掃把","拖把","",""],"puzzle_custom_2":["","","",""],"puzzle_custom_3":["","","",""],)"
-    R"("puzzle_custom_4":["","","",""]})" "\n";
+inline const std::string small_record_file
+    = R"({"version":18,"language":"Chinese","puzzle_default_1":["蓮花","菊花","懷錶","手錶"],)"
+      R"("puzzle_default_2":["吉他","烏克麗麗"],"puzzle_default_3":["蛞蝓","蝸牛"],"puzzle_default_4":["圖書館","博物館"],)"
+      R"("puzzle_custom_1":["掃把","拖把","",""],"puzzle_custom_2":["","","",""],"puzzle_custom_3":["","","",""],)"
+      R"("puzzle_custom_4":["","","",""]})"
+      "\n";
 
 // A record as the game would write it, line feed included.
 inline std::string file_of(const Data& data)
