@@ -15,8 +15,9 @@ async function main() {
   const rows = [];
   try {
     const page = await browser.context.newPage();
+    const measured = new Set();
     await tour(page, server.url, async (screen) => {
-      for (const row of await measureContrast(page)) rows.push({ screen, ...row });
+      for (const row of await measureContrast(page, measured)) rows.push({ screen, ...row });
     });
   } finally {
     await browser.close();

@@ -35,13 +35,14 @@ function smallTargets(page) {
 
 test('each screen and state: no axe violations, focus on its heading, targets of 48 px, text contrast', async (t) => {
   const page = await shared.browser.context.newPage();
+  const measured = new Set();
   await tour(page, shared.server.url, async (screen, expectedFocus) => {
     const found = await violations(page);
     t.diagnostic(`axe ${screen}: ${found.length} violations${found.length ? `: ${found.join('; ')}` : ''}`);
     assert.deepEqual(found, [], screen);
     assert.deepEqual(await smallTargets(page), [], screen);
     if (expectedFocus) assert.equal(await focused(page), expectedFocus, screen);
-    const low = (await measureContrast(page))
+    const low = (await measureContrast(page, measured))
       .filter((row) => !row.pass)
       .map((row) => `${row.name} ${row.kind} "${row.text}" ${row.ratio.toFixed(2)} < ${row.required}`);
     assert.deepEqual(low, [], screen);

@@ -137,13 +137,17 @@ function lowest(shown, hidden, text) {
   return worst;
 }
 
-// Measures every text on the current screen of a Playwright page.
-async function measureContrast(page) {
+// Measures every text on the current screen of a Playwright page. `seen` carries the texts measured on
+// earlier stops (the same words in the same place): those are not measured again.
+async function measureContrast(page, seen = new Set()) {
   const added = await page.addStyleTag({ content: style });
   try {
     const texts = await page.evaluate(collect);
     const rows = [];
     for (const text of texts) {
+      const key = JSON.stringify([text.name, text.kind, text.text, text.box, text.color]);
+      if (seen.has(key)) continue;
+      seen.add(key);
       const shot = async () => PNG.sync.read(await page.screenshot({ clip: text.box, animations: 'disabled', caret: 'hide' }));
       const shown = await shot();
       const attribute = text.kind === 'generated' ? 'data-contrast-hide-before' : 'data-contrast-hide';

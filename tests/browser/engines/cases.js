@@ -62,8 +62,12 @@ function crossEngineCases(name) {
     await shared.server?.stop();
   });
 
-  test(`${name}: starts`, (t) => {
+  test(`${name}: starts with a phone's viewport`, async (t) => {
     t.diagnostic(`engine: ${shared.engine.name}, ${shared.engine.version}`);
+    const page = await shared.engine.newPage();
+    await helpers.open(page, shared.server.url);
+    assert.deepEqual(await page.evaluate(() => [innerWidth, innerHeight]), [390, 844]);
+    await page.close();
   });
 
   test(`${name}: a round tapped through reaches a verdict, with one wasm fetch and nothing logged amiss`, async (t) => {
@@ -127,6 +131,7 @@ function crossEngineCases(name) {
     await helpers.tap(page, 'Button_toReady');
 
     await page.select(by('Dropdown_puzzle'), '自訂二');
+    assert.equal(await helpers.value(page, by('Dropdown_puzzle')), '自訂二');
     await page.fill(by('InputField_people'), '2');
     await page.fill(by('InputField_spy'), '1');
     await helpers.tap(page, 'Button_start');
