@@ -63,12 +63,18 @@ std::string number(float value)
 std::string kind(platform::ElementKind kind)
 {
     switch (kind) {
-    case platform::ElementKind::Object: return "Object";
-    case platform::ElementKind::Panel: return "Panel";
-    case platform::ElementKind::Text: return "Text";
-    case platform::ElementKind::InputField: return "InputField";
-    case platform::ElementKind::Button: return "Button";
-    case platform::ElementKind::Dropdown: return "Dropdown";
+    case platform::ElementKind::Object:
+        return "Object";
+    case platform::ElementKind::Panel:
+        return "Panel";
+    case platform::ElementKind::Text:
+        return "Text";
+    case platform::ElementKind::InputField:
+        return "InputField";
+    case platform::ElementKind::Button:
+        return "Button";
+    case platform::ElementKind::Dropdown:
+        return "Dropdown";
     }
     throw platform::Failure("unknown element kind");
 }
@@ -92,8 +98,8 @@ std::string table(const platform::Scene& scene)
               << (element->active() ? "true" : "false") << ", {" << number(p.x) << ", " << number(p.y) << ", "
               << number(p.z) << "}, {" << number(c.r) << ", " << number(c.g) << ", " << number(c.b) << ", "
               << number(c.a) << "}, " << literal(element->text()) << ", " << literal(element->command()) << ", "
-              << options_name << ", " << literal(element->style()) << ", " << literal(element->placeholder())
-              << ", " << (element->numeric() ? "true" : "false") << ", " << element->child_count() << "},\n";
+              << options_name << ", " << literal(element->style()) << ", " << literal(element->placeholder()) << ", "
+              << (element->numeric() ? "true" : "false") << ", " << element->child_count() << "},\n";
     }
     return "// Made from the scene file when the program is built; edit the scene file instead.\n"
            "#include \"platform/scene.hpp\"\n\n"
