@@ -98,6 +98,36 @@ TEST(SceneLoading, BuildsTheTreeInPreOrderWithNothingToReport)
     EXPECT_EQ(changes(*scene), (std::vector<std::pair<std::string, unsigned>>{}));
 }
 
+// The game starts from the table made at build time; the tests and tools read
+// the file. Both must give the same tree, field by field.
+TEST(SceneTable, BuildsTheSameTreeAsTheSceneFile)
+{
+    Fixture fixture;
+    auto from_file = fixture.load(wordmole::scene_text());
+    platform::Scene from_table(wordmole::scene_table(), fixture.log, fixture.storage, fixture.random);
+    ASSERT_EQ(from_table.elements().size(), from_file->elements().size());
+    const auto id_of = [](const Element* element) { return element ? element->id() : -1; };
+    for (std::size_t id = 0; id < from_file->elements().size(); ++id) {
+        const Element& want = *from_file->elements()[id];
+        const Element& got = *from_table.elements()[id];
+        SCOPED_TRACE("element " + std::to_string(id) + " \"" + want.name() + "\"");
+        EXPECT_EQ(got.name(), want.name());
+        EXPECT_EQ(got.kind(), want.kind());
+        EXPECT_EQ(got.active(), want.active());
+        EXPECT_EQ(id_of(got.parent()), id_of(want.parent()));
+        EXPECT_EQ(got.child_count(), want.child_count());
+        EXPECT_EQ(got.position(), want.position());
+        EXPECT_EQ(got.color(), want.color());
+        EXPECT_EQ(got.text(), want.text());
+        EXPECT_EQ(got.command(), want.command());
+        EXPECT_EQ(got.options(), want.options());
+        EXPECT_EQ(got.style(), want.style());
+        EXPECT_EQ(got.placeholder(), want.placeholder());
+        EXPECT_EQ(got.numeric(), want.numeric());
+    }
+    EXPECT_EQ(changes(from_table), (std::vector<std::pair<std::string, unsigned>>{}));
+}
+
 TEST(SceneFind, ChecksTheKindOfANamedElement)
 {
     Fixture fixture;

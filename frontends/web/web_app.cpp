@@ -8,6 +8,8 @@
 #include <emscripten.h>
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <string>
 #include <string_view>
 
 namespace wordmole::web {
@@ -56,6 +58,70 @@ std::string dump(const Json& json)
     return json.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
+// Well-formed UTF-8 with nothing JSON escapes: the text can go out as it is.
+bool plain(std::string_view text)
+{
+    for (std::size_t i = 0; i < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < 0x80) {
+            if (byte < 0x20 || byte == '"' || byte == '\\')
+                return false;
+            ++i;
+            continue;
+        }
+        // Lead bytes of 2, 3 and 4 byte sequences, without the overlong or surrogate forms.
+        std::size_t length = 0;
+        unsigned char low = 0x80, high = 0xbf;
+        if (byte >= 0xc2 && byte <= 0xdf)
+            length = 2;
+        else if (byte >= 0xe0 && byte <= 0xef) {
+            length = 3;
+            low = byte == 0xe0 ? 0xa0 : 0x80;
+            high = byte == 0xed ? 0x9f : 0xbf;
+        } else if (byte >= 0xf0 && byte <= 0xf4) {
+            length = 4;
+            low = byte == 0xf0 ? 0x90 : 0x80;
+            high = byte == 0xf4 ? 0x8f : 0xbf;
+        } else
+            return false;
+        if (i + length > text.size())
+            return false;
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xbf))
+                return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
+// One value written as dump() writes it, onto `out`.
+void append(std::string& out, std::string_view text)
+{
+    if (!plain(text)) {
+        out += dump(Json(text));
+        return;
+    }
+    out += '"';
+    out += text;
+    out += '"';
+}
+void append(std::string& out, float value)
+{
+    // The scene's usual values, without a number formatter.
+    if (value == 0.0f && !std::signbit(value))
+        out += "0.0";
+    else if (value == 1.0f)
+        out += "1.0";
+    else
+        out += dump(Json(value));
+}
+void append(std::string& out, platform::Color color)
+{
+    out += dump(color_json(color));
+}
+
 }
 
 WebApp::WebApp()
@@ -75,30 +141,74 @@ void WebApp::start()
 
 const std::string& WebApp::describe()
 {
-    Json elements = Json::array();
+    // Written out as the tree is walked, with no JSON tree built first: this
+    // is on the way to the page's first layout.
+    std::string& out = m_out;
+    out.clear();
+    out.reserve(64 * 1024);
+    out += '[';
     for (const platform::Element* element : m_game.scene().elements()) {
-        Json out = {
-            {"id", element->id()},       {"parent", element->parent() ? element->parent()->id() : -1},
-            {"name", element->name()},   {"kind", platform::kind_name(element->kind())},
-            {"style", element->style()}, {"on", element->active()},
-        };
-        if (element->kind() == platform::ElementKind::Text || element->kind() == platform::ElementKind::InputField
-            || element->kind() == platform::ElementKind::Dropdown)
-            put_text(out, *element);
-        if (element->kind() == platform::ElementKind::Text)
-            out["color"] = color_json(element->color());
+        if (element->id() > 0)
+            out += ',';
+        out += "{\"id\":";
+        out += std::to_string(element->id());
+        out += ",\"parent\":";
+        out += std::to_string(element->parent() ? element->parent()->id() : -1);
+        out += ",\"name\":";
+        append(out, element->name());
+        out += ",\"kind\":";
+        append(out, platform::kind_name(element->kind()));
+        out += ",\"style\":";
+        append(out, element->style());
+        out += element->active() ? ",\"on\":true" : ",\"on\":false";
+        if (element->kind() == platform::ElementKind::Text) {
+            out += ",\"runs\":[";
+            bool first = true;
+            for (const auto& run : platform::rich_text_runs(element->text())) {
+                out += first ? "[" : ",[";
+                first = false;
+                append(out, run.text);
+                out += ',';
+                if (run.color)
+                    append(out, *run.color);
+                else
+                    out += "null";
+                out += ']';
+            }
+            out += "],\"color\":";
+            append(out, element->color());
+        } else if (element->kind() == platform::ElementKind::InputField
+                   || element->kind() == platform::ElementKind::Dropdown) {
+            out += ",\"text\":";
+            append(out, element->text());
+        }
         const platform::Vec3 position = element->position();
-        out["position"] = Json::array({position.x, position.y, position.z});
-        if (!element->options().empty())
-            out["options"] = element->options();
-        if (!element->placeholder().empty())
-            out["placeholder"] = element->placeholder();
+        out += ",\"position\":[";
+        append(out, position.x);
+        out += ',';
+        append(out, position.y);
+        out += ',';
+        append(out, position.z);
+        out += ']';
+        if (!element->options().empty()) {
+            out += ",\"options\":[";
+            for (std::size_t i = 0; i < element->options().size(); ++i) {
+                if (i > 0)
+                    out += ',';
+                append(out, element->options()[i]);
+            }
+            out += ']';
+        }
+        if (!element->placeholder().empty()) {
+            out += ",\"placeholder\":";
+            append(out, element->placeholder());
+        }
         if (element->numeric())
-            out["numeric"] = true;
-        elements.push_back(std::move(out));
+            out += ",\"numeric\":true";
+        out += '}';
     }
-    m_out = dump(elements);
-    return m_out;
+    out += ']';
+    return out;
 }
 
 const std::string& WebApp::frame()

@@ -13,10 +13,22 @@
 
 namespace wordmole {
 
+Game::Game(platform::DebugLog& log, platform::Storage& storage, platform::RandomSource& random)
+    : m_scene(scene_table(), log, storage, random)
+    , m_loop(m_scene)
+{
+    wire();
+}
+
 Game::Game(platform::DebugLog& log, platform::Storage& storage, platform::RandomSource& random,
            std::string_view scene_json)
     : m_scene(scene_json, log, storage, random)
     , m_loop(m_scene)
+{
+    wire();
+}
+
+void Game::wire()
 {
     m_center = m_scene.find("CenterControl");
     if (!m_center)

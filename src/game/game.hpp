@@ -6,6 +6,7 @@
 #include "platform/scene.hpp"
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace wordmole {
@@ -20,16 +21,20 @@ class Puzzles;
 class Temporality;
 class TextControl;
 
-// The scene file's text, compiled into the program.
+// The scene file's text, compiled into the program (for tests and tools).
 std::string_view scene_text();
+// The scene file's tree as a table made when the program is built: what the game starts from.
+std::span<const platform::SceneNode> scene_table();
 
 class Game {
 public:
     // Loads the scene, puts the components on "CenterControl" in their order,
     // assigns TextControl's handles by scene object name and binds the buttons'
     // commands. Nothing runs yet: start() wakes the components.
+    Game(platform::DebugLog& log, platform::Storage& storage, platform::RandomSource& random);
+    // The same from a scene file's JSON text, for another scene than the built-in one.
     Game(platform::DebugLog& log, platform::Storage& storage, platform::RandomSource& random,
-         std::string_view scene_json = scene_text());
+         std::string_view scene_json);
 
     // Wakes every component (the save file is created or upgraded here), then
     // runs every before-first-frame step.
@@ -58,6 +63,8 @@ public:
     Party& party();
 
 private:
+    void wire();
+
     platform::Scene m_scene;
     platform::FrameLoop m_loop;
     platform::Element* m_center = nullptr;

@@ -54,6 +54,31 @@ std::unique_ptr<Element> build(Scene& scene, const Json& node)
     return element;
 }
 
+// The element at `next` and its subtree; `next` moves past them.
+std::unique_ptr<Element> build(Scene& scene, std::span<const SceneNode> nodes, std::size_t& next)
+{
+    if (next >= nodes.size())
+        throw Failure("scene table ends inside an element");
+    const SceneNode& node = nodes[next++];
+    auto element = std::make_unique<Element>(scene, std::string(node.name), node.kind);
+    element->set_active(node.on);
+    element->set_position(node.position);
+    // Only labels have a colour; the others hold the default.
+    if (node.kind == ElementKind::Text)
+        element->set_color(node.color);
+    element->set_command(std::string(node.command));
+    element->set_options({node.options.begin(), node.options.end()});
+    element->set_style(std::string(node.style));
+    element->set_placeholder(std::string(node.placeholder));
+    element->set_numeric(node.numeric);
+    for (int i = 0; i < node.child_count; ++i)
+        element->add_child(build(scene, nodes, next));
+    // After the children, as the file's loader does; a field and its label hold the same text.
+    if (!node.text.empty())
+        element->set_text(std::string(node.text));
+    return element;
+}
+
 }
 
 Scene::Scene(std::string_view scene_json, DebugLog& log, Storage& storage, RandomSource& random)
@@ -66,6 +91,20 @@ Scene::Scene(std::string_view scene_json, DebugLog& log, Storage& storage, Rando
     } catch (const Json::exception& error) {
         throw Failure(std::string("invalid scene file: ") + error.what());
     }
+    finish();
+}
+
+Scene::Scene(std::span<const SceneNode> nodes, DebugLog& log, Storage& storage, RandomSource& random)
+    : m_services{*this, log, storage, random}
+{
+    std::size_t next = 0;
+    while (next < nodes.size())
+        m_roots.push_back(build(*this, nodes, next));
+    finish();
+}
+
+void Scene::finish()
+{
     for (const auto& root : m_roots)
         index(*root);
     m_changes.assign(m_elements.size(), ChangeNone);

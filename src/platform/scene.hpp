@@ -5,17 +5,38 @@
 #include "platform/element.hpp"
 
 #include <memory>
+#include <span>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 namespace platform {
 
+// One element of a scene as a constant, for a scene made into a table when the
+// program is built. The table lists the tree in pre-order: an element's
+// `child_count` children follow it, each with its own subtree.
+struct SceneNode {
+    std::string_view name;
+    ElementKind kind;
+    bool on;
+    Vec3 position;
+    Color color;
+    std::string_view text;
+    std::string_view command;
+    std::span<const std::string_view> options;
+    std::string_view style;
+    std::string_view placeholder;
+    bool numeric;
+    int child_count;
+};
+
 class Scene {
 public:
     // Builds the tree from the scene file's JSON text; throws Failure when the
     // text is not a valid scene.
     Scene(std::string_view scene_json, DebugLog& log, Storage& storage, RandomSource& random);
+    // Builds the same tree from a table of its elements, with nothing to parse.
+    Scene(std::span<const SceneNode> nodes, DebugLog& log, Storage& storage, RandomSource& random);
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
@@ -38,6 +59,7 @@ private:
     friend class Element;
     void mark(Element& element, Change change);
     void index(Element& element);
+    void finish();
 
     Services m_services;
     std::vector<std::unique_ptr<Element>> m_roots;

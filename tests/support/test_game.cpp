@@ -26,25 +26,26 @@ TemporaryDirectory::~TemporaryDirectory()
     std::filesystem::remove_all(m_path, ignored);
 }
 
-TestGame::TestGame(std::string_view scene_json, std::uint64_t seed, std::string_view save_file)
+TestGame::TestGame(std::optional<std::string_view> scene_json, std::uint64_t seed, std::string_view save_file)
     : m_storage(std::make_unique<platform::DiskStorage>(m_directory.path()))
     , m_random(seed)
 {
     if (!save_file.empty())
         std::ofstream(save_path(), std::ios::binary) << save_file;
-    m_game = std::make_unique<Game>(m_log, *m_storage, m_random, scene_json);
+    m_game = scene_json ? std::make_unique<Game>(m_log, *m_storage, m_random, *scene_json)
+                        : std::make_unique<Game>(m_log, *m_storage, m_random);
 }
 
 std::unique_ptr<TestGame> TestGame::fresh(std::uint64_t seed)
 {
-    std::unique_ptr<TestGame> result(new TestGame(scene_text(), seed, {}));
+    std::unique_ptr<TestGame> result(new TestGame(std::nullopt, seed, {}));
     result->game().start();
     return result;
 }
 
 std::unique_ptr<TestGame> TestGame::with_save_file(std::string_view save_file, std::uint64_t seed)
 {
-    std::unique_ptr<TestGame> result(new TestGame(scene_text(), seed, save_file));
+    std::unique_ptr<TestGame> result(new TestGame(std::nullopt, seed, save_file));
     result->game().start();
     return result;
 }

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,7 +55,8 @@ public:
     std::string save_file() const;
 
 private:
-    TestGame(std::string_view scene_json, std::uint64_t seed, std::string_view save_file);
+    // No scene text: the built-in scene table, as the game starts.
+    TestGame(std::optional<std::string_view> scene_json, std::uint64_t seed, std::string_view save_file);
 
     TemporaryDirectory m_directory;
     platform::DebugLog m_log;
