@@ -92,6 +92,8 @@ const char* outcome_name(TapOutcome outcome)
         return "armed";
     case TapOutcome::Asked:
         return "asked";
+    case TapOutcome::NotAButton:
+        return "not a button";
     }
     return "ran";
 }
@@ -159,10 +161,9 @@ std::string Driver::handle(std::string_view line)
         } else if (verb == "tap") {
             // The page's tap: the same press behind the party features' filter.
             platform::Element& element = resolve(*m_game, next_word(rest));
-            const std::int64_t ms = milliseconds(rest);
-            if (element.kind() != platform::ElementKind::Button)
+            const TapOutcome outcome = m_game->tap(element, milliseconds(rest));
+            if (outcome == TapOutcome::NotAButton)
                 throw CommandError{"not a button"};
-            const TapOutcome outcome = m_game->tap(element, ms);
             if (outcome == TapOutcome::Hidden)
                 return error("hidden");
             return Json{{"ok", true}, {"tap", outcome_name(outcome)}}.dump();

@@ -245,10 +245,7 @@ bool WebApp::press(int id)
 
 int WebApp::tap(int id, double ms)
 {
-    platform::Element& tapped = element(id);
-    if (tapped.kind() != platform::ElementKind::Button)
-        return static_cast<int>(TapOutcome::Hidden);
-    return static_cast<int>(m_game.tap(tapped, static_cast<std::int64_t>(ms)));
+    return static_cast<int>(m_game.tap(element(id), static_cast<std::int64_t>(ms)));
 }
 
 void WebApp::clock(double ms)

@@ -311,7 +311,15 @@ void Party::draw_first_speaker()
 
 TapOutcome Party::tap(Element& button, std::int64_t ms)
 {
-    if (!m_loop || !button.visible())
+    switch (platform::FrameLoop::pressable(button)) {
+    case platform::FrameLoop::Pressed::NotAButton:
+        return TapOutcome::NotAButton;
+    case platform::FrameLoop::Pressed::Hidden:
+        return TapOutcome::Hidden;
+    case platform::FrameLoop::Pressed::Ran:
+        break;
+    }
+    if (!m_loop)
         return TapOutcome::Hidden;
     if (!ready()) {
         m_loop->press(button);

@@ -27,6 +27,7 @@ enum class TapOutcome {
     Ignored = 2,  // taken for the tail of a double tap; nothing ran
     Armed = 3,    // 看答案 is armed, the answer is not shown yet
     Asked = 4,    // 返回 from the editor asks first about unsaved edits
+    NotAButton = 5,  // the element is not a button; nothing ran
 };
 
 class Party final : public platform::Component {

@@ -46,14 +46,21 @@ void FrameLoop::frame()
     each_component([](Component& component) { component.update(); });
 }
 
-FrameLoop::Pressed FrameLoop::press(Element& element)
+FrameLoop::Pressed FrameLoop::pressable(const Element& element)
 {
     if (element.kind() != ElementKind::Button)
         return Pressed::NotAButton;
     if (!element.visible())
         return Pressed::Hidden;
-    run_command(element.command(), element);
     return Pressed::Ran;
+}
+
+FrameLoop::Pressed FrameLoop::press(Element& element)
+{
+    const Pressed verdict = pressable(element);
+    if (verdict == Pressed::Ran)
+        run_command(element.command(), element);
+    return verdict;
 }
 
 void FrameLoop::check_typable(const Element& field)

@@ -39,6 +39,9 @@ public:
     // A player's tap: runs the command bound to the button's command name, only
     // when it is a button and visible.
     Pressed press(Element& element);
+    // What press() would come to, without running anything: the one rule of
+    // what can be pressed, for a caller that filters taps first.
+    static Pressed pressable(const Element& element);
     // A player's typing: the input field's new text; throws Failure for any other kind.
     void type(Element& field, std::string text);
     // A player's choice: the dropdown's new caption; throws Failure for any other kind.
