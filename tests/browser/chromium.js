@@ -168,16 +168,20 @@ const helpers = {
   text(page, name) {
     return page.textContent(`[data-name="${name}"]`);
   },
-  // Taps through the distribution until the discussion screen is up; returns
-  // the word every player saw, in order.
-  async distribute(page) {
-    const seen = [];
-    for (let taps = 0; taps < 100 && !(await helpers.shown(page, 'Object_discuss')); taps += 1) {
-      await helpers.tap(page, 'Button_showHide');
-      if (await helpers.shown(page, 'Text_cipher')) seen.push(await helpers.text(page, 'Text_cipher'));
-    }
-    return seen;
-  },
+  distribute: (page) => distributeWith(helpers, page),
 };
 
+// Taps through the distribution until the discussion screen is up, with any
+// engine's page helpers (`shown`, `tap`, `text`); returns the word every
+// player saw, in order.
+async function distributeWith(pageHelpers, page) {
+  const seen = [];
+  for (let taps = 0; taps < 100 && !(await pageHelpers.shown(page, 'Object_discuss')); taps += 1) {
+    await pageHelpers.tap(page, 'Button_showHide');
+    if (await pageHelpers.shown(page, 'Text_cipher')) seen.push(await pageHelpers.text(page, 'Text_cipher'));
+  }
+  return seen;
+}
+
 module.exports.helpers = helpers;
+module.exports.distributeWith = distributeWith;

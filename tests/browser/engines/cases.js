@@ -5,7 +5,7 @@
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const { launchEngine, waitFor } = require('./index.js');
-const { serve } = require('../chromium.js');
+const { serve, distributeWith } = require('../chromium.js');
 
 const by = (name) => `[data-name="${name}"]`;
 
@@ -35,14 +35,7 @@ const helpers = {
   value(page, selector) {
     return page.evaluate((target) => document.querySelector(target).value, selector);
   },
-  async distribute(page) {
-    const seen = [];
-    for (let taps = 0; taps < 100 && !(await helpers.shown(page, 'Object_discuss')); taps += 1) {
-      await helpers.tap(page, 'Button_showHide');
-      if (await helpers.shown(page, 'Text_cipher')) seen.push(await helpers.text(page, 'Text_cipher'));
-    }
-    return seen;
-  },
+  distribute: (page) => distributeWith(helpers, page),
   // How many times the page fetched the wasm module since it loaded.
   wasmFetches(page) {
     return page.evaluate(
