@@ -40,11 +40,6 @@ void show(Element* element, bool on)
         element->set_active(on);
 }
 
-Element* pointer(const platform::Ref& ref)
-{
-    return ref ? &ref.get() : nullptr;
-}
-
 bool active(const platform::Ref& ref)
 {
     return ref && ref->active();
@@ -191,7 +186,7 @@ void Party::heard_after(std::string_view command, bool finished)
             show_reason(nullptr, std::nullopt, {});
         } else {
             show_reason(m_vote_reason, party::vote_refusal(m_vote_entry, round.int_total),
-                        {pointer(ui.InputField_discuss)});
+                        {ui.InputField_discuss.pointer()});
         }
         m_before_vote.reset();
     } else if (command == "end" && finished) {
@@ -212,9 +207,9 @@ void Party::heard_after(std::string_view command, bool finished)
             show_reason(m_start_reason,
                         party::start_refusal(ui.InputField_people->text(), ui.InputField_spy->text(),
                                              ui.InputField_whiteboard->text()),
-                        {pointer(ui.InputField_people), pointer(ui.InputField_spy), pointer(ui.InputField_whiteboard),
-                         pointer(ui.InputField_customPeople), pointer(ui.InputField_customSpy),
-                         pointer(ui.Dropdown_puzzle)});
+                        {ui.InputField_people.pointer(), ui.InputField_spy.pointer(),
+                         ui.InputField_whiteboard.pointer(), ui.InputField_customPeople.pointer(),
+                         ui.InputField_customSpy.pointer(), ui.Dropdown_puzzle.pointer()});
         }
     } else if (command == "getCustom") {
         const auto rows = editor_rows();
@@ -326,8 +321,8 @@ TapOutcome Party::tap(Element& button, std::int64_t ms)
         return TapOutcome::Ran;
     }
     auto& ui = *m_ui;
-    Element* answer = pointer(ui.Button_answer);
-    Element* show_hide = pointer(ui.Button_showHide);
+    Element* answer = ui.Button_answer.pointer();
+    Element* show_hide = ui.Button_showHide.pointer();
 
     if (&button == show_hide && m_hidden_at && ms >= *m_hidden_at && ms - *m_hidden_at < party::hide_guard_ms)
         return TapOutcome::Ignored;
@@ -338,7 +333,8 @@ TapOutcome Party::tap(Element& button, std::int64_t ms)
             return TapOutcome::Armed;
         }
     }
-    if (&button == pointer(ui.Button_toCustom) && m_save_report && !m_asked_to_leave && editor_rows() != m_saved_rows) {
+    if (&button == ui.Button_toCustom.pointer() && m_save_report && !m_asked_to_leave
+        && editor_rows() != m_saved_rows) {
         m_asked_to_leave = true;
         show_reason(m_save_report, std::string("還有沒儲存的修改；再按一次返回就不儲存"), {});
         return TapOutcome::Asked;
@@ -360,7 +356,7 @@ void Party::clock(std::int64_t ms)
 void Party::arm(std::int64_t ms)
 {
     m_armed_at = ms;
-    Element* answer = pointer(m_ui->Button_answer);
+    Element* answer = m_ui->Button_answer.pointer();
     if (answer && answer->child_count() > 0)
         answer->child(0).set_active(false);
     show(m_answer_armed, true);
@@ -371,7 +367,7 @@ void Party::disarm()
     if (!m_armed_at)
         return;
     m_armed_at.reset();
-    Element* answer = pointer(m_ui->Button_answer);
+    Element* answer = m_ui->Button_answer.pointer();
     if (answer && answer->child_count() > 0)
         answer->child(0).set_active(true);
     show(m_answer_armed, false);
