@@ -332,7 +332,8 @@
   // The blinking prompts never fade below readable, and hold still for players
   // who ask for less motion; the game's own alpha values are left as they are.
   const reducedMotion = window.matchMedia('(prefers-reduced-motion: reduce)');
-  const pulseFloor = 0.35;
+  // As the game says, once it runs (the build wrote the first screen with the same floor).
+  let pulseFloor = 0;
 
   function pulseAlpha(alpha) {
     if (reducedMotion.matches) return 1;
@@ -479,6 +480,7 @@
       }
       performance.mark('wordmole-started');
       promotionSteps = module._wordmole_promotion_steps();
+      pulseFloor = module._wordmole_pulse_floor();
       // The frames of the first layout before the page shows the tree, so what
       // the build wrote in is what the game holds when the page takes it over.
       while (frames < promotionSteps) {

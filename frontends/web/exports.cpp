@@ -2,6 +2,7 @@
 #include "web_app.hpp"
 
 #include "flow/main.hpp"
+#include "party/rules.hpp"
 
 #include <emscripten.h>
 
@@ -112,5 +113,11 @@ EMSCRIPTEN_KEEPALIVE void wordmole_set_text(int id, const char* text)
 EMSCRIPTEN_KEEPALIVE int wordmole_promotion_steps()
 {
     return wordmole::Main::promotion_steps;
+}
+
+// The least alpha the page draws a blinking prompt with.
+EMSCRIPTEN_KEEPALIVE double wordmole_pulse_floor()
+{
+    return wordmole::party::pulse_floor;
 }
 }

@@ -6,6 +6,7 @@
 // Run with node: wordmole_prerender.js TEMPLATE OUTPUT
 #include "flow/main.hpp"
 #include "game/game.hpp"
+#include "party/rules.hpp"
 #include "platform/debug_log.hpp"
 #include "platform/random.hpp"
 #include "platform/rich_text.hpp"
@@ -103,9 +104,9 @@ void write_runs(std::ostream& out, const platform::Element& element)
     }
 }
 
-// The floor app.js keeps a pulsing prompt's alpha above (pulseFloor there);
+// Pulsing prompts are drawn above the same floor as the page draws them;
 // under reduced motion the stylesheet holds the prompt still at full alpha.
-constexpr float pulse_floor = 0.35f;
+constexpr float pulse_floor = static_cast<float>(wordmole::party::pulse_floor);
 
 // The label's own colour: white and opaque leave the stylesheet's colour.
 std::string label_style(platform::Color color, bool pulse)

@@ -14,6 +14,9 @@ namespace wordmole::party {
 inline constexpr std::int64_t hide_guard_ms = 600;
 // A first tap on 看答案 only arms it; a second tap within this time shows the answer.
 inline constexpr std::int64_t answer_arm_ms = 3000;
+// The least alpha the page draws a blinking prompt with, so it never fades
+// out of reading; the game's own alpha values stay as they are.
+inline constexpr double pulse_floor = 0.35;
 // The most players a round deals (the set-up's own bound).
 inline constexpr std::int64_t max_players = 99;
 
