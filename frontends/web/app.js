@@ -393,18 +393,18 @@
 
   // The phone stays awake while words go round and while the table votes.
   let wakeLock = null;
-  let wantAwake = false;
   let requesting = false;
 
+  // Looked up once the page holds them: this runs on every frame that changed something.
+  let roundScreens = [];
+
   function roundOnScreen() {
-    return ['Object_distribute', 'Object_discuss'].some((name) => {
-      const screen = named(name);
-      return screen && !screen.hidden;
-    });
+    if (roundScreens.length === 0) roundScreens = ['Object_distribute', 'Object_discuss'].map(named).filter(Boolean);
+    return roundScreens.some((screen) => !screen.hidden);
   }
 
   async function followWakeLock() {
-    wantAwake = roundOnScreen();
+    const wantAwake = roundOnScreen();
     if (!('wakeLock' in navigator)) return;
     if (wantAwake && !wakeLock && !requesting && document.visibilityState === 'visible') {
       requesting = true;
