@@ -72,18 +72,18 @@ std::string read_file(const std::filesystem::path& path)
 // a pair: after the round start had read the file to remove its pair, before
 // it had logged its second "成功存檔".
 struct RoundProgress {
-    std::atomic<bool> running;         // inside Startgame
-    std::atomic<int> reads;            // whole reads of Data.json since it began; the second is the removal's
-    std::atomic<int> saved_lines;      // "成功存檔" lines since it began
+    std::atomic<bool> running;     // inside Startgame
+    std::atomic<int> reads;        // whole reads of Data.json since it began; the second is the removal's
+    std::atomic<int> saved_lines;  // "成功存檔" lines since it began
 };
 
 // Disk storage that counts the child's reads of Data.json.
 class WatchedStorage final : public platform::DiskStorage {
 public:
     WatchedStorage(std::filesystem::path directory, RoundProgress& progress)
-        : DiskStorage(std::move(directory)), m_progress(progress)
-    {
-    }
+        : DiskStorage(std::move(directory))
+        , m_progress(progress)
+    {}
     std::string read_text(const std::string& path) override
     {
         std::string text = DiskStorage::read_text(path);
@@ -266,12 +266,12 @@ struct Tally {
     int round_kills = 0;     // killed while starting rounds
     int mid_pass_kills = 0;  // the file shows a pass over the rows cut short
     int missing_after_startup = 0;
-    int stray_temporaries = 0;   // the most seen at once
-    int mid_write_kills = 0;     // a new temporary file stayed behind: the kill hit a save's write
-    int between_removals = 0;    // a round start had read the file to remove its pair, not logged both saves
-    int after_first_saved = 0;   // of those, after its first "成功存檔"
-    int torn_kills = 0;          // a built-in list not whole pairs of its full list
-    int torn_between = 0;        // of those, killed between the two removals
+    int stray_temporaries = 0;  // the most seen at once
+    int mid_write_kills = 0;    // a new temporary file stayed behind: the kill hit a save's write
+    int between_removals = 0;   // a round start had read the file to remove its pair, not logged both saves
+    int after_first_saved = 0;  // of those, after its first "成功存檔"
+    int torn_kills = 0;         // a built-in list not whole pairs of its full list
+    int torn_between = 0;       // of those, killed between the two removals
 };
 
 }
@@ -482,7 +482,8 @@ TEST(CrashSafety, KilledSavesLeaveOneWholeFile)
     // Saves fill most of a pass, so a fair share of the kills must hit one.
     const int pass_kills = tally.kills - tally.startup_kills;
     EXPECT_GE(tally.mid_write_kills * 10, pass_kills) << "fewer than one kill in ten landed in a save's write";
-    EXPECT_GE(tally.mid_pass_kills * 4, tally.editor_kills) << "fewer than one kill in four landed in a pass over the rows";
+    EXPECT_GE(tally.mid_pass_kills * 4, tally.editor_kills)
+        << "fewer than one kill in four landed in a pass over the rows";
     // Without kills between the two removals, "no torn list" would prove nothing.
     EXPECT_GE(tally.between_removals * 4, tally.round_kills)
         << "fewer than one round-start kill in four landed between the two removals";

@@ -1,6 +1,6 @@
 // The native data directory under a hostile or crashed past: leftover temporary files, and a Data.json that is no plain file.
-#include "game/game.hpp"
 #include "flow/main.hpp"
+#include "game/game.hpp"
 #include "platform/debug_log.hpp"
 #include "platform/random.hpp"
 #include "platform/storage.hpp"
@@ -46,8 +46,8 @@ TEST(DiskStorage, RemovesOnlyTheTemporaryFilesOfCutShortWrites)
         make(name);
     // Anything else stays, however alike.
     const std::vector<std::string> kept
-        = {".Data.json.abc12", ".Data.json.abc1234", ".Data.json.abc-12", ".bashrc.a1B2c3", "Data.json",
-           "Data.json.a1B2c3", "notes.txt"};
+        = {".Data.json.abc12", ".Data.json.abc1234", ".Data.json.abc-12", ".bashrc.a1B2c3",
+           "Data.json",        "Data.json.a1B2c3",   "notes.txt"};
     for (const std::string& name : kept)
         make(name);
     std::filesystem::create_directory(directory.path() / ".folder.json.a1B2c3");
@@ -90,11 +90,10 @@ Start start_within(const std::filesystem::path& directory, int deadline_ms)
         } catch (const std::exception&) {
             read_fails = true;
         }
-        const std::string answer
-            = nlohmann::json{{"log", log.take_lines()},
-                             {"data_read", game.initialization().data.has_value()},
-                             {"read_fails", read_fails}}
-                  .dump();
+        const std::string answer = nlohmann::json{
+            {"log", log.take_lines()},
+            {"data_read", game.initialization().data.has_value()},
+            {"read_fails", read_fails}}.dump();
         const bool written = ::write(pipe_ends[1], answer.data(), answer.size()) == static_cast<ssize_t>(answer.size());
         ::_exit(written ? 0 : 1);
     }
@@ -138,8 +137,7 @@ TEST(DiskStorage, RefusesADataFileThatIsNoPlainFileOfASaneSize)
          " is larger than 1048576 bytes"},
         // Within the cap the reader has its say; a link to a real save still plays.
         {"exactly 1 MB",
-         [](const auto& save) { std::ofstream(save) << std::string(platform::DiskStorage::max_file_bytes, ' '); },
-         ""},
+         [](const auto& save) { std::ofstream(save) << std::string(platform::DiskStorage::max_file_bytes, ' '); }, ""},
         {"a link to a save file",
          [](const auto& save) {
              std::ofstream(save.parent_path() / "elsewhere.json") << testing::small_record_file;

@@ -107,7 +107,9 @@ TEST(Initialization, MendsABuiltInListOfOddLength)
     };
     const Case cases[] = {
         {"list 1", 18, {"puzzle_default_1"}, {mended + "puzzle_default_1"}},
-        {"lists 2 and 4", 18, {"puzzle_default_2", "puzzle_default_4"},
+        {"lists 2 and 4",
+         18,
+         {"puzzle_default_2", "puzzle_default_4"},
          {mended + "puzzle_default_2", mended + "puzzle_default_4"}},
         {"list 3 of a newer build", 19, {"puzzle_default_3"}, {mended + "puzzle_default_3"}},
         {"list 1, upgraded", 15, {"puzzle_default_1"}, {"更新後重新存檔完成", mended + "puzzle_default_1"}},

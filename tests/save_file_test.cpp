@@ -160,7 +160,7 @@ TEST(ConsumePair, LeavesWhatTwoSavesLeaveInOneWrite)
         {"default_1", 0, &Data::puzzle_default_1, {}},
         {"default_4", 4, &Data::puzzle_default_4, {}},
         {"default_3", 0, &Data::puzzle_default_3, {"蛞蝓", "蝸牛"}},  // the last pair: refilled
-        {"custom1", 0, &Data::puzzle_custom_1, {}},                  // no built-in list: rewritten as read
+        {"custom1", 0, &Data::puzzle_custom_1, {}},                   // no built-in list: rewritten as read
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.puzzle << " at " << c.order);

@@ -87,9 +87,8 @@ std::string DiskStorage::read_text(const std::string& path)
         throw Failure(describe("cannot examine", path));
     if (!S_ISREG(status.st_mode))
         throw Failure("\"" + path + "\" is not a regular file");
-    const auto too_large = [&] {
-        return Failure("\"" + path + "\" is larger than " + std::to_string(max_file_bytes) + " bytes");
-    };
+    const auto too_large
+        = [&] { return Failure("\"" + path + "\" is larger than " + std::to_string(max_file_bytes) + " bytes"); };
     if (static_cast<std::uintmax_t>(status.st_size) > max_file_bytes)
         throw too_large();
     std::string text;
