@@ -1,13 +1,21 @@
 // Kills a game in the middle of its saves, hundreds of times, and checks that Data.json is always one whole file.
 //
-// A child process opens custom list 1 in the editor and saves all 45 rows over
-// and over, each pass with new words; the parent kills it with SIGKILL at a
-// random moment. After every kill the file must be exactly what some complete
-// save wrote: it reads back, it is byte for byte what the writer makes of that
-// record, no row is older than after the previous kill, and the next start on
-// the directory (stray temporary files and all) runs without a failure.
-// WORDMOLE_CRASH_KILLS sets the number of kills (default 300).
+// Half the children open custom list 1 in the editor and save all 45 rows over
+// and over, each pass with new words; the other half start rounds from a
+// built-in list, one after the other. The parent kills each child with SIGKILL
+// at a random moment. After every kill the file must be exactly what some
+// complete save wrote: it reads back, it is byte for byte what the writer makes
+// of that record, no row is older than after the previous kill, every built-in
+// list is whole pairs of its full list in the full list's order (a round start
+// removes its pair in one go, never one word of it), and the next start on the
+// directory runs without a failure and leaves at most the last kill's temporary
+// file behind. WORDMOLE_CRASH_KILLS sets the number of kills (default 300).
 #include "driver.hpp"
+#include "game/game.hpp"
+#include "platform/debug_log.hpp"
+#include "platform/element.hpp"
+#include "platform/random.hpp"
+#include "platform/storage.hpp"
 #include "save/data_codec.hpp"
 #include "support/test_game.hpp"
 
@@ -15,6 +23,7 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -26,6 +35,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -57,37 +67,79 @@ std::string read_file(const std::filesystem::path& path)
     return text.str();
 }
 
-// The child's whole life: start the game on `directory`, open custom list 1,
-// say "ready" on `signal`, then fill and save every row, pass after pass,
-// saying "done" after each, until it is killed. Never returns.
-[[noreturn]] void run_child(const std::filesystem::path& directory, long long child, int signal)
+// Where a round-start child stood, in memory it shares with the parent, so the
+// parent can tell after a kill whether it landed between the two removals of
+// a pair: after the round start had read the file to remove its pair, before
+// it had logged its second "成功存檔".
+struct RoundProgress {
+    std::atomic<bool> running;     // inside Startgame
+    std::atomic<int> reads;        // whole reads of Data.json since it began; the second is the removal's
+    std::atomic<int> saved_lines;  // "成功存檔" lines since it began
+};
+
+// Disk storage that counts the child's reads of Data.json.
+class WatchedStorage final : public platform::DiskStorage {
+public:
+    WatchedStorage(std::filesystem::path directory, RoundProgress& progress)
+        : DiskStorage(std::move(directory))
+        , m_progress(progress)
+    {}
+    std::string read_text(const std::string& path) override
+    {
+        std::string text = DiskStorage::read_text(path);
+        if (path.ends_with("Data.json"))
+            ++m_progress.reads;
+        return text;
+    }
+
+private:
+    RoundProgress& m_progress;
+};
+
+[[noreturn]] void child_failed(long long child, const std::string& what)
 {
-    const auto fail = [&](const std::string& line, const std::string& answer) {
-        std::cerr << "child " << child << ": \"" << line << "\" answered " << answer << std::endl;
-        ::_exit(3);
-    };
+    std::cerr << "child " << child << ": " << what << std::endl;
+    ::_exit(3);
+}
+
+void say(int signal, char byte)
+{
+    if (::write(signal, &byte, 1) != 1)
+        ::_exit(4);
+}
+
+// The contents of Data.json now, or nothing when there is none.
+std::optional<std::string> save_file_now(const std::filesystem::path& directory)
+{
+    const std::filesystem::path save_path = directory / "Data.json";
+    if (!std::filesystem::exists(save_path))
+        return std::nullopt;
+    return read_file(save_path);
+}
+
+// The editor child's whole life: start the game on `directory`, open custom
+// list 1, say "ready" on `signal`, then fill and save every row, pass after
+// pass, saying "done" after each, until it is killed. Never returns.
+[[noreturn]] void run_editor_child(const std::filesystem::path& directory, long long child, int signal)
+{
     try {
         // This start is also the check of what the last kill left: it must run
         // without a failure and leave an existing file as it is.
-        const std::filesystem::path save_path = directory / "Data.json";
-        const bool existed = std::filesystem::exists(save_path);
-        const std::string before = existed ? read_file(save_path) : std::string();
+        const std::optional<std::string> before = save_file_now(directory);
         wordmole::Driver driver(std::make_unique<platform::DiskStorage>(directory), platform::RandomSource(child));
         const std::string log = driver.handle("log");
         if (log.find("\"error: ") != std::string::npos)
-            fail("(start)", log);
-        if (existed && read_file(save_path) != before)
-            fail("(start)", "a changed Data.json");
+            child_failed(child, "the start logged " + log);
+        if (before && save_file_now(directory) != before)
+            child_failed(child, "the start changed Data.json");
         const auto run = [&](const std::string& line) {
             const std::string answer = driver.handle(line);
             if (answer != R"({"ok":true})")
-                fail(line, answer);
+                child_failed(child, "\"" + line + "\" answered " + answer);
         };
         for (const char* line : {"frames 2", "press Button_option", "frames 2", "press Button_custom1", "frames 2"})
             run(line);
-        char byte = 'r';
-        if (::write(signal, &byte, 1) != 1)
-            ::_exit(4);
+        say(signal, 'r');
         for (long long pass = 0;; ++pass) {
             for (int row = 0; row < rows; ++row) {
                 const std::string field = "type Object_customing/1/0/" + std::to_string(row) + "/";
@@ -95,9 +147,62 @@ std::string read_file(const std::filesystem::path& path)
                 run(field + "1 " + word(child, pass, row, 'b'));
             }
             run("call getCustom");
-            byte = 'p';
-            if (::write(signal, &byte, 1) != 1)
-                ::_exit(4);
+            say(signal, 'p');
+        }
+    } catch (const std::exception& failure) {
+        std::cerr << "child " << child << ": " << failure.what() << std::endl;
+    }
+    ::_exit(5);
+}
+
+// The round-start child's whole life: start the game on `directory`, fill in
+// a three-player round on built-in list 1 to 4 (by the child's number), say
+// "ready", then start rounds one after the other, saying "done" after each,
+// until it is killed. Never returns.
+[[noreturn]] void run_round_child(const std::filesystem::path& directory, long long child, int signal,
+                                  RoundProgress& progress)
+{
+    try {
+        const std::optional<std::string> before = save_file_now(directory);
+        std::vector<std::string> lines;
+        platform::DebugLog log([&](std::string_view line) {
+            lines.emplace_back(line);
+            if (line == "成功存檔")
+                ++progress.saved_lines;
+        });
+        WatchedStorage storage(directory, progress);
+        platform::RandomSource random(child);
+        wordmole::Game game(log, storage, random);
+        game.start();
+        for (const std::string& line : lines) {
+            if (line.starts_with("error: "))
+                child_failed(child, "the start logged " + line);
+        }
+        if (before && save_file_now(directory) != before)
+            child_failed(child, "the start changed Data.json");
+        game.frame();
+        game.frame();
+        const auto set_text = [&](const char* name, std::string text) {
+            platform::Element* element = game.scene().find(name);
+            if (!element)
+                child_failed(child, std::string("no ") + name);
+            element->set_text(std::move(text));
+        };
+        static const char* const captions[] = {"謎組一", "謎組二", "謎組三", "謎組四"};
+        set_text("InputField_people", "3");
+        set_text("InputField_spy", "1");
+        set_text("Dropdown_puzzle", captions[(child / 2) % 4]);
+        say(signal, 'r');
+        for (;;) {
+            lines.clear();
+            progress.reads = 0;
+            progress.saved_lines = 0;
+            progress.running = true;
+            game.call("Startgame");
+            progress.running = false;
+            if (lines != std::vector<std::string>{"成功存檔", "成功存檔"})
+                child_failed(child, "a round start logged " + nlohmann::json(lines).dump());
+            say(signal, 'p');
         }
     } catch (const std::exception& failure) {
         std::cerr << "child " << child << ": " << failure.what() << std::endl;
@@ -131,13 +236,42 @@ std::optional<std::string> row_generations(const std::vector<std::string>& list,
     return std::nullopt;
 }
 
+// Why a stored built-in list is not what whole round starts leave (whole
+// pairs of the full list, in its order, as removing pairs and refilling keep
+// it), or nothing when it is.
+std::optional<std::string> torn_pairs(const std::vector<std::string>& stored, const std::vector<std::string>& full)
+{
+    if (stored.size() % 2 != 0)
+        return std::to_string(stored.size()) + " entries, an odd number";
+    std::size_t next = 0;  // the full list's first pair not matched yet
+    for (std::size_t k = 0; k < stored.size(); k += 2) {
+        while (next < full.size() && (full.at(next) != stored.at(k) || full.at(next + 1) != stored.at(k + 1)))
+            next += 2;
+        if (next >= full.size())
+            return "pair " + std::to_string(k / 2) + " (" + stored.at(k) + " / " + stored.at(k + 1)
+                + ") is no pair of the full list in its order";
+        next += 2;
+    }
+    return std::nullopt;
+}
+
+using BuiltInLists = std::array<std::vector<std::string> wordmole::Data::*, 4>;
+constexpr BuiltInLists built_in_lists = {&wordmole::Data::puzzle_default_1, &wordmole::Data::puzzle_default_2,
+                                         &wordmole::Data::puzzle_default_3, &wordmole::Data::puzzle_default_4};
+
 struct Tally {
     int kills = 0;
     int startup_kills = 0;   // killed while the game starts on an empty directory
+    int editor_kills = 0;    // killed while saving the editor's rows
+    int round_kills = 0;     // killed while starting rounds
     int mid_pass_kills = 0;  // the file shows a pass over the rows cut short
     int missing_after_startup = 0;
-    int stray_temporaries = 0;  // left behind by kills between creating and renaming them
+    int stray_temporaries = 0;  // the most seen at once
     int mid_write_kills = 0;    // a new temporary file stayed behind: the kill hit a save's write
+    int between_removals = 0;   // a round start had read the file to remove its pair, not logged both saves
+    int after_first_saved = 0;  // of those, after its first "成功存檔"
+    int torn_kills = 0;         // a built-in list not whole pairs of its full list
+    int torn_between = 0;       // of those, killed between the two removals
 };
 
 }
@@ -157,30 +291,44 @@ TEST(CrashSafety, KilledSavesLeaveOneWholeFile)
     }
     const wordmole::Data fresh = wordmole::decode_data(fresh_text);
 
+    // One page shared with every child, which it rewrites as it goes.
+    void* shared = ::mmap(nullptr, sizeof(RoundProgress), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(shared, MAP_FAILED);
+    auto* progress = new (shared) RoundProgress{};
+
     TemporaryDirectory directory;
     const std::filesystem::path save_path = directory.path() / "Data.json";
     std::mt19937_64 random(20240611);
     std::array<long long, rows> previous;
     previous.fill(-1);
+    std::optional<wordmole::Data> previous_record;
 
-    // How long a child takes to start, and one pass over the rows; measured
-    // as the test goes, so the kills spread over whole passes on any machine.
+    // How long a child takes to start, one pass over the rows and one round
+    // start; measured as the test goes, so the kills spread over whole saves
+    // on any machine.
     double startup_ms = 30.0;
-    double pass_ms = 30.0;
+    std::optional<double> pass_ms;
+    std::optional<double> round_ms;
     Tally tally;
     std::set<std::string> temporaries_seen;
 
     for (long long child = 0; child < kills; ++child) {
         SCOPED_TRACE("kill " + std::to_string(child));
         // Every eighth kill hits a first start: the directory is emptied and
-        // the child killed while it creates the file.
+        // the child killed while it creates the file. Of the others, every
+        // second starts rounds and the rest save the editor's rows.
         const bool startup = child % 8 == 1;
+        const bool rounds = !startup && child % 2 == 0;
         if (startup) {
             std::filesystem::remove_all(directory.path());
             std::filesystem::create_directories(directory.path());
             previous.fill(-1);
+            previous_record.reset();
         }
 
+        progress->running = false;
+        progress->reads = 0;
+        progress->saved_lines = 0;
         int signal[2];
         ASSERT_EQ(::pipe(signal), 0);
         const auto forked = Clock::now();
@@ -188,7 +336,9 @@ TEST(CrashSafety, KilledSavesLeaveOneWholeFile)
         ASSERT_GE(pid, 0);
         if (pid == 0) {
             ::close(signal[0]);
-            run_child(directory.path(), child, signal[1]);
+            if (rounds)
+                run_round_child(directory.path(), child, signal[1], *progress);
+            run_editor_child(directory.path(), child, signal[1]);
         }
         ::close(signal[1]);
 
@@ -209,14 +359,15 @@ TEST(CrashSafety, KilledSavesLeaveOneWholeFile)
             }
             const auto ready = Clock::now();
             startup_ms = 0.8 * startup_ms + 0.2 * std::chrono::duration<double, std::milli>(ready - forked).count();
-            if (child == 0) {
-                // The first child runs two whole passes, to time them.
+            std::optional<double>& unit_ms = rounds ? round_ms : pass_ms;
+            if (!unit_ms) {
+                // The first child of each kind runs two whole passes or round starts, to time them.
                 ASSERT_TRUE(wait_for_byte(60'000) && wait_for_byte(60'000)) << "the child did not save";
-                pass_ms = std::chrono::duration<double, std::milli>(Clock::now() - ready).count() / 2;
+                unit_ms = std::chrono::duration<double, std::milli>(Clock::now() - ready).count() / 2;
             }
             // Any span of several saves spreads the kills over every moment of
-            // a save; a quarter of a pass keeps the test short.
-            std::uniform_real_distribution<double> delay(0.0, pass_ms / 4);
+            // a save; a quarter of a pass, or three round starts, keep the test short.
+            std::uniform_real_distribution<double> delay(0.0, rounds ? *unit_ms * 3 : *unit_ms / 4);
             std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(delay(random)));
         }
         ::kill(pid, SIGKILL);
@@ -227,9 +378,15 @@ TEST(CrashSafety, KilledSavesLeaveOneWholeFile)
             << "the child ended by itself with status " << status;
         ++tally.kills;
         tally.startup_kills += startup;
+        tally.editor_kills += !startup && !rounds;
+        tally.round_kills += rounds;
+        const bool between = rounds && progress->running && progress->reads >= 2 && progress->saved_lines < 2;
+        tally.between_removals += between;
+        tally.after_first_saved += between && progress->saved_lines == 1;
 
-        // Stray temporary files are allowed; nothing else may appear. One that
-        // was not there before shows this kill stopped a save mid-write.
+        // Only the last kill's temporary file may be left: each start removes
+        // the ones before. One that was not there before shows this kill
+        // stopped a save mid-write.
         int temporaries = 0;
         bool new_temporary = false;
         for (const auto& file : std::filesystem::directory_iterator(directory.path())) {
@@ -243,6 +400,7 @@ TEST(CrashSafety, KilledSavesLeaveOneWholeFile)
         }
         tally.stray_temporaries = std::max(tally.stray_temporaries, temporaries);
         tally.mid_write_kills += new_temporary;
+        EXPECT_LE(temporaries, 1) << "a start left an earlier kill's temporary file behind";
 
         if (!std::filesystem::exists(save_path)) {
             // Only a first start that was cut short leaves no file at all.
@@ -261,9 +419,33 @@ TEST(CrashSafety, KilledSavesLeaveOneWholeFile)
         }
         ASSERT_EQ(text, wordmole::encode_data(record) + "\n") << "Data.json is not what the writer writes";
 
+        // Round starts change only the built-in lists, the editor only custom list 1.
         wordmole::Data rest = record;
         rest.puzzle_custom_1 = fresh.puzzle_custom_1;
-        ASSERT_TRUE(rest == fresh) << "a field other than custom list 1 changed";
+        for (const auto list : built_in_lists)
+            rest.*list = fresh.*list;
+        ASSERT_TRUE(rest == fresh) << "a field other than custom list 1 and the built-in lists changed";
+        if (!rounds && previous_record) {
+            for (const auto list : built_in_lists)
+                ASSERT_EQ(record.*list, *previous_record.*list) << "an editor save changed a built-in list";
+        }
+
+        // A torn list is counted, then renewed as a start would mend it, so
+        // each later kill is judged on its own.
+        bool torn = false;
+        for (const auto list : built_in_lists) {
+            if (const auto problem = torn_pairs(record.*list, fresh.*list)) {
+                ADD_FAILURE() << "a built-in list was torn: " << *problem;
+                record.*list = fresh.*list;
+                torn = true;
+            }
+        }
+        if (torn) {
+            ++tally.torn_kills;
+            tally.torn_between += between;
+            std::ofstream(save_path, std::ios::binary | std::ios::trunc) << wordmole::encode_data(record) + "\n";
+        }
+
         std::array<long long, rows> generations;
         const auto problem = row_generations(record.puzzle_custom_1, generations);
         ASSERT_FALSE(problem) << *problem;
@@ -274,11 +456,13 @@ TEST(CrashSafety, KilledSavesLeaveOneWholeFile)
                     << "row " << row << " was saved before row " << row - 1;
             }
         }
-        tally.mid_pass_kills += generations.front() != generations.back();
+        tally.mid_pass_kills += !startup && !rounds && generations.front() != generations.back();
         previous = generations;
+        previous_record = record;
     }
 
-    // The next child's start checked every kill but the last; check that one here.
+    // The next child's start checked every kill but the last; check that one
+    // here: no failure, the file as it was and no temporary file left.
     if (std::filesystem::exists(save_path)) {
         const std::string text = read_file(save_path);
         wordmole::Driver next(std::make_unique<platform::DiskStorage>(directory.path()), platform::RandomSource(1));
@@ -286,19 +470,35 @@ TEST(CrashSafety, KilledSavesLeaveOneWholeFile)
         for (const auto& line : log.at("log"))
             EXPECT_FALSE(line.get<std::string>().starts_with("error: ")) << "the next start failed: " << line;
         EXPECT_EQ(read_file(save_path), text) << "the next start changed the file";
+        std::vector<std::string> names;
+        for (const auto& file : std::filesystem::directory_iterator(directory.path()))
+            names.push_back(file.path().filename().string());
+        EXPECT_EQ(names, std::vector<std::string>{"Data.json"}) << "the next start left a temporary file";
     }
+    progress->~RoundProgress();
+    ::munmap(shared, sizeof(RoundProgress));
 
     // Without kills that land inside writes, "no torn file" would prove nothing.
     // Saves fill most of a pass, so a fair share of the kills must hit one.
     const int pass_kills = tally.kills - tally.startup_kills;
     EXPECT_GE(tally.mid_write_kills * 10, pass_kills) << "fewer than one kill in ten landed in a save's write";
-    EXPECT_GE(tally.mid_pass_kills * 4, pass_kills) << "fewer than one kill in four landed in a pass over the rows";
+    EXPECT_GE(tally.mid_pass_kills * 4, tally.editor_kills)
+        << "fewer than one kill in four landed in a pass over the rows";
+    // Without kills between the two removals, "no torn list" would prove nothing.
+    EXPECT_GE(tally.between_removals * 4, tally.round_kills)
+        << "fewer than one round-start kill in four landed between the two removals";
+    EXPECT_EQ(tally.torn_kills, 0) << tally.torn_between << " of the torn lists were killed between the two removals";
 
     std::cout << "crash safety: " << tally.kills << " kills (" << tally.startup_kills << " during a first start, "
-              << tally.missing_after_startup << " of them before the file existed; " << tally.mid_pass_kills
-              << " in the middle of a pass over the rows; " << tally.mid_write_kills
-              << " in a save's write, between its temporary file and the rename), 0 torn or lost files; one pass of 45 "
-                 "saves took about "
-              << static_cast<int>(pass_ms) << " ms and a start about " << static_cast<int>(startup_ms) << " ms; up to "
-              << tally.stray_temporaries << " stray temporary files at once" << std::endl;
+              << tally.missing_after_startup << " of them before the file existed; " << tally.editor_kills
+              << " saving the editor's rows, " << tally.mid_pass_kills << " of them in the middle of a pass; "
+              << tally.round_kills << " starting rounds, " << tally.between_removals
+              << " of them between the two removals of a pair (" << tally.after_first_saved
+              << " after its first 成功存檔); " << tally.mid_write_kills
+              << " in a save's write, between its temporary file and the rename); " << tally.torn_kills
+              << " left a torn built-in list (" << tally.torn_between << " of them killed between the two removals)"
+              << ", 0 torn or lost files; one pass of 45 saves took about " << static_cast<int>(pass_ms.value_or(0))
+              << " ms, a round start about " << round_ms.value_or(0) << " ms and a start about "
+              << static_cast<int>(startup_ms) << " ms; up to " << tally.stray_temporaries
+              << " stray temporary files at once" << std::endl;
 }

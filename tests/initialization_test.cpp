@@ -2,6 +2,7 @@
 #include "save/data_codec.hpp"
 #include "save/initialization.hpp"
 #include "save/puzzles.hpp"
+#include "save/word_lists.hpp"
 #include "support/save_fixture.hpp"
 #include "support/test_game.hpp"
 
@@ -90,6 +91,51 @@ TEST(Initialization, RaisesAnOlderFileByItsVersion)
             expected.puzzle_default_4 = puzzles.reset_puzzle("puzzle_default_4");
         EXPECT_EQ(game->save_file(), file_of(expected));
         EXPECT_EQ(game->log(), std::vector<std::string>{"更新後重新存檔完成"});
+    }
+}
+
+TEST(Initialization, MendsABuiltInListOfOddLength)
+{
+    // A kill between the two words of a pair, in a build that wrote them
+    // apart, left lists of odd length; the upgrade still runs first.
+    const std::string mended = "題庫長度不對，已從內建題庫重新補滿：";
+    struct Case {
+        const char* name;
+        int version;
+        std::vector<std::string> torn;  // keys of the lists one word short
+        std::vector<std::string> log;
+    };
+    const Case cases[] = {
+        {"list 1", 18, {"puzzle_default_1"}, {mended + "puzzle_default_1"}},
+        {"lists 2 and 4",
+         18,
+         {"puzzle_default_2", "puzzle_default_4"},
+         {mended + "puzzle_default_2", mended + "puzzle_default_4"}},
+        {"list 3 of a newer build", 19, {"puzzle_default_3"}, {mended + "puzzle_default_3"}},
+        {"list 1, upgraded", 15, {"puzzle_default_1"}, {"更新後重新存檔完成", mended + "puzzle_default_1"}},
+        {"list 4, renewed by the upgrade", 15, {"puzzle_default_4"}, {"更新後重新存檔完成"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Data before = small_record();
+        before.version = c.version;
+        before.puzzle_custom_2.at(0) = "牙刷";
+        before.puzzle_custom_2.at(1) = "牙膏";
+        for (const std::string& key : c.torn)
+            (before.*find_word_list(&WordList::save_key, key)->member).push_back("小精靈");
+
+        auto game = TestGame::with_save_file(file_of(before));
+        Puzzles& puzzles = game->game().puzzles();
+
+        Data expected = before;
+        expected.version = std::max(c.version, 18);
+        for (const std::string& key : c.torn)
+            expected.*find_word_list(&WordList::save_key, key)->member = puzzles.reset_puzzle(key);
+        if (c.version < 16)
+            expected.puzzle_default_4 = puzzles.reset_puzzle("puzzle_default_4");
+        EXPECT_EQ(game->save_file(), file_of(expected));
+        EXPECT_EQ(game->log(), c.log);
+        EXPECT_EQ(game->game().initialization().data, before);
     }
 }
 

@@ -134,6 +134,64 @@ TEST(SaveData, RefillsABuiltInListThatRanEmpty)
     }
 }
 
+// A disk that counts the writes of whole files.
+class CountingStorage final : public platform::DiskStorage {
+public:
+    using DiskStorage::DiskStorage;
+    int writes = 0;
+
+    void write_text(const std::string& path, std::string_view text) override
+    {
+        ++writes;
+        DiskStorage::write_text(path, text);
+    }
+};
+
+TEST(ConsumePair, LeavesWhatTwoSavesLeaveInOneWrite)
+{
+    struct Case {
+        const char* puzzle;
+        int order;
+        std::vector<std::string> Data::*list;
+        std::vector<std::string> entries;  // the list before; empty: numbered_record's
+    };
+    const Case cases[] = {
+        {"default_2", 10, &Data::puzzle_default_2, {}},
+        {"default_1", 0, &Data::puzzle_default_1, {}},
+        {"default_4", 4, &Data::puzzle_default_4, {}},
+        {"default_3", 0, &Data::puzzle_default_3, {"蛞蝓", "蝸牛"}},  // the last pair: refilled
+        {"custom1", 0, &Data::puzzle_custom_1, {}},                   // no built-in list: rewritten as read
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.puzzle << " at " << c.order);
+        Data before = numbered_record();
+        if (!c.entries.empty())
+            before.*c.list = c.entries;
+        auto two_saves = game_on(before);
+        two_saves->game().main().SaveData(c.puzzle, c.order);
+        two_saves->game().main().SaveData(c.puzzle, c.order);
+
+        testing::TemporaryDirectory directory;
+        CountingStorage storage(directory.path());
+        std::ofstream(storage.data_path() + "//Data.json", std::ios::binary) << file_of(before);
+        platform::DebugLog log;
+        platform::RandomSource random(1);
+        Game game(log, storage, random);
+        game.start();
+        log.take_lines();
+        storage.writes = 0;
+
+        game.main().consume_pair(c.puzzle, c.order);
+
+        std::ifstream file(storage.data_path() + "//Data.json", std::ios::binary);
+        std::ostringstream text;
+        text << file.rdbuf();
+        EXPECT_EQ(text.str(), two_saves->save_file());
+        EXPECT_EQ(log.take_lines(), two_saves->log());
+        EXPECT_EQ(storage.writes, 1);
+    }
+}
+
 TEST(SaveData, RewritesTheFileUnchangedForAnotherKey)
 {
     struct Case {
@@ -212,6 +270,9 @@ TEST(SaveData, FailsOutsideTheListAndLeavesTheFileAlone)
         {"removal at -1", [](Main& main) { main.SaveData("default_2", -1); }},
         {"removal at the largest int", [](Main& main) { main.SaveData("default_3", most); }},
         {"removal at the smallest int", [](Main& main) { main.SaveData("default_4", least); }},
+        // Both words or neither: the second removal has no entry left there.
+        {"pair at the last entry", [](Main& main) { main.consume_pair("default_1", 3); }},
+        {"pair at -1", [](Main& main) { main.consume_pair("default_2", -1); }},
     };
     Data before = small_record();
     for (auto list : {&Data::puzzle_custom_1, &Data::puzzle_custom_2, &Data::puzzle_custom_3, &Data::puzzle_custom_4})
@@ -337,6 +398,7 @@ TEST(SaveData, LeavesTheOldFileWholeWhenTheWriteFailsHalfway)
              EXPECT_THROW(game.main().SaveData("default_1", 0), platform::Failure);
              EXPECT_THROW(game.main().SaveData("custom1", 0, "a", "b"), platform::Failure);
              EXPECT_THROW(game.main().SaveData("English"), platform::Failure);
+             EXPECT_THROW(game.main().consume_pair("default_1", 0), platform::Failure);
          }},
         {"the upgrade", file_of(old_version), true, [](Game&) {}},
         {"the first run", std::nullopt, true, [](Game&) {}},

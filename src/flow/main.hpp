@@ -27,6 +27,10 @@ public:
     Data ReadData();
     // Consumes entry `order` of the stored built-in list whose key is `puzzle` ("default_1" and on).
     void SaveData(const std::string& puzzle, int order);
+    // What SaveData(puzzle, order) twice leaves (the pair at `order` consumed,
+    // the list refilled if it ran empty) and the same two log lines, in one
+    // durable write, so that no crash can leave one word of the pair behind.
+    void consume_pair(const std::string& puzzle, int order);
     // Stores a pair at entries `order` and `order` + 1 of the custom list whose key is `puzzle` ("custom1" and on).
     void SaveData(const std::string& puzzle, int order, const std::string& people, const std::string& spy);
     // Stores the title setting.

@@ -33,6 +33,21 @@ void write_record(platform::Component& main, const Data& data)
     main.log().write("成功存檔");
 }
 
+// One removal of SaveData(puzzle, order), on a record in memory: entry
+// `order` of the built-in list `puzzle` names; nothing for any other key.
+void remove_entry(platform::Component& main, Data& data, const std::string& puzzle, int order)
+{
+    const WordList* built_in = find_word_list(&WordList::key, puzzle);
+    if (!built_in || built_in->custom())
+        return;
+    std::vector<std::string>& list = data.*built_in->member;
+    entry(list, order, puzzle);  // fails when there is no entry `order`
+    list.erase(list.begin() + order);
+    // A list is never left empty: it starts again from the full built-in list.
+    if (list.empty())
+        list = main.object().get_component<Puzzles>().reset_puzzle(std::string(built_in->save_key));
+}
+
 }
 
 Data Main::ReadData()
@@ -43,16 +58,19 @@ Data Main::ReadData()
 void Main::SaveData(const std::string& puzzle, int order)
 {
     Data data = ReadData();
-    const WordList* built_in = find_word_list(&WordList::key, puzzle);
-    if (built_in && !built_in->custom()) {
-        std::vector<std::string>& list = data.*built_in->member;
-        entry(list, order, puzzle);  // fails when there is no entry `order`
-        list.erase(list.begin() + order);
-        // A list is never left empty: it starts again from the full built-in list.
-        if (list.empty())
-            list = object().get_component<Puzzles>().reset_puzzle(std::string(built_in->save_key));
-    }
+    remove_entry(*this, data, puzzle, order);
     write_record(*this, data);
+}
+
+void Main::consume_pair(const std::string& puzzle, int order)
+{
+    // Both removals on one record and one write: a kill between two writes
+    // would leave half a pair behind and shift every later pair of the list.
+    Data data = ReadData();
+    remove_entry(*this, data, puzzle, order);
+    remove_entry(*this, data, puzzle, order);
+    write_record(*this, data);
+    log().write("成功存檔");  // the second removal's line, as its own save would write it
 }
 
 void Main::SaveData(const std::string& puzzle, int order, const std::string& people, const std::string& spy)

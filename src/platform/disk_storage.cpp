@@ -4,9 +4,11 @@
 #include "platform/failure.hpp"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <regex>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -38,6 +40,14 @@ private:
     int m_descriptor;
 };
 
+// The name write_text gives the temporary file of a .json file: "." + name +
+// "." + the six letters or digits mkstemp puts in place of "XXXXXX".
+bool is_temporary_name(const std::string& name)
+{
+    static const std::regex temporary(R"(\..+\.json\.[A-Za-z0-9]{6})");
+    return std::regex_match(name, temporary);
+}
+
 }
 
 DiskStorage::DiskStorage(std::filesystem::path directory) : m_directory(std::move(directory))
@@ -46,6 +56,17 @@ DiskStorage::DiskStorage(std::filesystem::path directory) : m_directory(std::mov
     std::filesystem::create_directories(m_directory, error);
     if (error || !std::filesystem::is_directory(m_directory))
         throw Failure("cannot create the data directory \"" + m_directory.string() + "\"");
+
+    // A write killed before its rename leaves its temporary file; the target
+    // still holds its old content, so the leftover is only litter. A file that
+    // cannot be removed stays: it harms nothing.
+    for (std::filesystem::directory_iterator file(m_directory, error), end; !error && file != end;
+         file.increment(error)) {
+        std::error_code ignored;
+        if (is_temporary_name(file->path().filename().string()) && file->is_regular_file(ignored)
+            && !file->is_symlink(ignored))
+            std::filesystem::remove(file->path(), ignored);
+    }
 }
 
 bool DiskStorage::exists(const std::string& path)
@@ -56,9 +77,20 @@ bool DiskStorage::exists(const std::string& path)
 
 std::string DiskStorage::read_text(const std::string& path)
 {
-    Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Without O_NONBLOCK opening a FIFO would wait for a writer forever; the
+    // checks below refuse it, and a regular file reads the same either way.
+    Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (file.get() < 0)
         throw Failure(describe("cannot open", path));
+    struct stat status {};
+    if (::fstat(file.get(), &status) != 0)
+        throw Failure(describe("cannot examine", path));
+    if (!S_ISREG(status.st_mode))
+        throw Failure("\"" + path + "\" is not a regular file");
+    const auto too_large
+        = [&] { return Failure("\"" + path + "\" is larger than " + std::to_string(max_file_bytes) + " bytes"); };
+    if (static_cast<std::uintmax_t>(status.st_size) > max_file_bytes)
+        throw too_large();
     std::string text;
     char buffer[65536];
     for (;;) {
@@ -71,6 +103,9 @@ std::string DiskStorage::read_text(const std::string& path)
         if (count == 0)
             break;
         text.append(buffer, static_cast<std::size_t>(count));
+        // It may grow while it is read.
+        if (text.size() > max_file_bytes)
+            throw too_large();
     }
     return text;
 }

@@ -1,6 +1,7 @@
 // Files in the application's persistent data directory.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -23,15 +24,25 @@ public:
 };
 
 // A real directory on disk. Writes go to a temporary file in the same
-// directory, which is flushed to disk, renamed over the target, and the
-// directory is flushed too, so the new content survives a power cut.
+// directory (".<name>.XXXXXX"), which is flushed to disk, renamed over the
+// target, and the directory is flushed too, so the new content survives a
+// power cut.
 class DiskStorage : public Storage {
 public:
-    // Creates the directory when it is missing; throws Failure if it cannot.
+    // The most a file of the game may hold (the save file is under 20 KB):
+    // anything larger is refused rather than read into memory.
+    static constexpr std::size_t max_file_bytes = 1024 * 1024;
+
+    // Creates the directory when it is missing, and removes the temporary
+    // files of writes that a crash cut short (".<name>.json.XXXXXX"); throws
+    // Failure if the directory cannot be created.
     explicit DiskStorage(std::filesystem::path directory);
 
     std::string data_path() const override { return m_directory.string(); }
     bool exists(const std::string& path) override;
+    // The whole file; throws Failure when it is missing or unreadable, is not
+    // a regular file (a FIFO, a device, a directory) or holds more than
+    // max_file_bytes. Never waits for a writer and never reads more than that.
     std::string read_text(const std::string& path) override;
     void write_text(const std::string& path, std::string_view text) override;
 

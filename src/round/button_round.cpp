@@ -139,10 +139,9 @@ WordPair pick_pair(Main& main, TextControl& ui, platform::Random& generator)
     if (from->custom())
         return {first, second};
 
-    // The second word has moved up to first_index once the first is gone.
-    const std::string key(from->key);
-    main.SaveData(key, first_index);
-    main.SaveData(key, first_index);
+    // Both words leave the list in one write: the second has moved up to
+    // first_index once the first is gone.
+    main.consume_pair(std::string(from->key), first_index);
     const bool first_to_people = generator.range(0, 2) == 1;
     return first_to_people ? WordPair{first, second} : WordPair{second, first};
 }

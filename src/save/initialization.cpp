@@ -15,6 +15,7 @@ void Initialization::awake()
     Initialize();
     data = read_save_file(storage());
     Updata(static_cast<float>(data->version));
+    mend_torn_lists();
 }
 
 void Initialization::Initialize()
@@ -58,6 +59,26 @@ void Initialization::Updata(float input)
 
     log().write("更新後重新存檔完成");
     write_save_file(storage(), record);
+}
+
+void Initialization::mend_torn_lists()
+{
+    // Builds before the pair left in one write could be killed between its
+    // two words: the list lost one word, and every later pair was shifted.
+    Data record = read_save_file(storage());
+    std::vector<std::string_view> mended;
+    auto& puzzles = object().get_component<Puzzles>();
+    for (const WordList& list : word_lists) {
+        if (!list.custom() && (record.*list.member).size() % 2 != 0) {
+            record.*list.member = puzzles.reset_puzzle(std::string(list.save_key));
+            mended.push_back(list.save_key);
+        }
+    }
+    if (mended.empty())
+        return;
+    write_save_file(storage(), record);
+    for (const std::string_view key : mended)
+        log().write("題庫長度不對，已從內建題庫重新補滿：" + std::string(key));
 }
 
 }

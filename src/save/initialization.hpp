@@ -17,6 +17,11 @@ public:
 
     void Initialize();
     void Updata(float input);
+
+private:
+    // Renews every built-in list of odd length (half a pair lost to a crash
+    // of an earlier build) from the full list, with one log line each.
+    void mend_torn_lists();
 };
 
 }
