@@ -47,8 +47,13 @@ MHD_Daemon* start_http_daemon(StaticSite& site, int listen_socket, Polling polli
     unsigned flags = polling == Polling::OwnThread ? MHD_USE_EPOLL_INTERNAL_THREAD : 0;
     if (listen_socket < 0)
         flags |= MHD_USE_NO_LISTEN_SOCKET;
+    // The socket is an option only when there is one: an array that ends at once otherwise.
+    MHD_OptionItem listening[] = {
+        {listen_socket >= 0 ? MHD_OPTION_LISTEN_SOCKET : MHD_OPTION_END, listen_socket, nullptr},
+        {MHD_OPTION_END, 0, nullptr},
+    };
     return MHD_start_daemon(flags, 0, nullptr, nullptr, answer_request, &site,
-                            MHD_OPTION_LISTEN_SOCKET, listen_socket,
+                            MHD_OPTION_ARRAY, listening,
                             MHD_OPTION_CONNECTION_MEMORY_LIMIT, connection_memory_limit,
                             MHD_OPTION_CONNECTION_TIMEOUT, connection_idle_seconds,
                             MHD_OPTION_PER_IP_CONNECTION_LIMIT, connections_per_address,
