@@ -36,9 +36,9 @@ async function main() {
   const size = fs.statSync(path.join(dist, 'app.js')).size;
   const server = await start(dist);
   const { port } = server;
-  const rows = [];
+  const say = (cells) => console.log(cells.join(' | '));
   const row = (name, answer, extra = '') =>
-    rows.push([name, String(answer.status ?? (answer.timedOut ? 'no answer' : 'closed')), String(answer.bytes ?? ''), `${answer.ms.toFixed(1)} ms`, rss(server.child.pid), extra]);
+    say([name, String(answer.status ?? (answer.timedOut ? 'no answer' : 'closed')), String(answer.bytes ?? ''), `${answer.ms.toFixed(1)} ms`, rss(server.child.pid), extra]);
 
   console.log(`program ${program}\nroot ${dist} (app.js: ${size} bytes)\nserver memory at start ${rss(server.child.pid)}`);
   const range = async (name, header) => {
@@ -57,7 +57,7 @@ async function main() {
   fs.symlinkSync(path.join(folder, 'secret'), path.join(folder, 'dist', 'app.js.br'));
   const linked = await start(path.join(folder, 'dist'));
   const copy = await attacks.get(linked.port, '/app.js', { 'accept-encoding': 'br' });
-  rows.push(['symlinked app.js.br', String(copy.status), String(copy.bytes), `${copy.ms.toFixed(1)} ms`, rss(linked.child.pid), `body "${copy.body}"`]);
+  say(['symlinked app.js.br', String(copy.status), String(copy.bytes), `${copy.ms.toFixed(1)} ms`, rss(linked.child.pid), `body "${copy.body}"`]);
   linked.child.kill('SIGTERM');
   fs.rmSync(folder, { recursive: true, force: true });
 
@@ -70,7 +70,7 @@ async function main() {
   }
 
   const slow = await attacks.slowClients(port, '/app.js', 200, 1000);
-  rows.push(['200 slow clients, GET', slow.statuses.join(','), '', `${slow.ms.toFixed(1)} ms median`, rss(server.child.pid), `slowest ${slow.slowest.toFixed(1)} ms`]);
+  say(['200 slow clients, GET', slow.statuses.join(','), '', `${slow.ms.toFixed(1)} ms median`, rss(server.child.pid), `slowest ${slow.slowest.toFixed(1)} ms`]);
   const idle = await attacks.idleKeepAlive(port, '/app.js', 48);
   row('48 idle keep-alive, GET', idle);
 
@@ -86,7 +86,7 @@ async function main() {
     });
   });
   second.kill('SIGTERM');
-  rows.push(['second serve, same port', code, '', `${(performance.now() - started).toFixed(0)} ms`, '', stderr.trim()]);
+  say(['second serve, same port', code, '', `${(performance.now() - started).toFixed(0)} ms`, '', stderr.trim()]);
 
   const tag = (await attacks.get(port, '/app.js')).headers.etag;
   for (const [name, file, headers] of [['headers of a 200', '/', {}], ['headers of a 304', '/app.js', { 'if-none-match': tag }], ['headers of a 404', '/missing', {}]]) {
@@ -95,7 +95,6 @@ async function main() {
     row(name, answer, has.length ? has.join(', ') : 'none of the three');
   }
   server.child.kill('SIGTERM');
-  for (const r of rows) console.log(r.join(' | '));
 }
 
 main().then(() => process.exit(0), (error) => {
