@@ -102,12 +102,13 @@ void check_answers(std::string_view output)
         const std::string_view body = bodiless ? std::string_view() : output.substr(0, length);
         output.remove_prefix(body.size());
 
-        const bool from_the_site = status == 200 || status == 206 || status == 304 || status == 404 || status == 405
-            || status == 416;
+        const bool from_the_site
+            = status == 200 || status == 206 || status == 304 || status == 404 || status == 405 || status == 416;
         if (from_the_site
             && (header_value(head, "X-Content-Type-Options") != "nosniff"
                 || header_value(head, "Referrer-Policy") != "no-referrer"
-                || header_value(head, "Content-Security-Policy").find("frame-ancestors 'none'") == std::string_view::npos))
+                || header_value(head, "Content-Security-Policy").find("frame-ancestors 'none'")
+                    == std::string_view::npos))
             fail("an answer without the security headers");
         if (status == 200 && !bodiless && !header_value(head, "ETag").empty()) {
             const auto file = served_files.find(body.size());
@@ -143,10 +144,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size > 0 && send(ends[0], data, size, MSG_NOSIGNAL) != static_cast<ssize_t>(size))
         fail("the request did not fit the socket");
     shutdown(ends[0], SHUT_WR);
-    sockaddr_in address {};
+    sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (MHD_add_connection(http_daemon, ends[1], reinterpret_cast<const sockaddr*>(&address), sizeof address) != MHD_YES)
+    if (MHD_add_connection(http_daemon, ends[1], reinterpret_cast<const sockaddr*>(&address), sizeof address)
+        != MHD_YES)
         fail("the connection was not taken");
 
     std::string output;

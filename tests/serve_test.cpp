@@ -137,8 +137,7 @@ TEST(ChooseRepresentation, TakesTheBestAcceptedCurrentCopy)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file.filename().string() + " with \"" + c.accept + "\"");
-        const auto chosen
-            = wordmole::choose_representation(std::filesystem::canonical(folder.dist), c.file, c.accept);
+        const auto chosen = wordmole::choose_representation(std::filesystem::canonical(folder.dist), c.file, c.accept);
         EXPECT_EQ(chosen.encoding, c.encoding);
         const std::string suffix = chosen.encoding == "br" ? ".br" : chosen.encoding == "gzip" ? ".gz" : "";
         EXPECT_EQ(chosen.file, c.file.string() + suffix);
@@ -180,14 +179,8 @@ TEST(PercentDecode, DecodesEscapesAndRefusesBrokenOnes)
         std::optional<std::string> decoded;
     };
     const Case cases[] = {
-        {"/app.js", "/app.js"},
-        {"/%2e%2E/x", "/../x"},
-        {"/a%20b+c", "/a b+c"},
-        {"/%00", std::string("/\0", 2)},
-        {"/%", std::nullopt},
-        {"/%2", std::nullopt},
-        {"/%zz", std::nullopt},
-        {"/%%41", std::nullopt},
+        {"/app.js", "/app.js"}, {"/%2e%2E/x", "/../x"}, {"/a%20b+c", "/a b+c"}, {"/%00", std::string("/\0", 2)},
+        {"/%", std::nullopt},   {"/%2", std::nullopt},  {"/%zz", std::nullopt}, {"/%%41", std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
@@ -289,7 +282,12 @@ TEST(StaticSite, AnswersWithExactlyTheFilesBytesAndTheSecurityHeaders)
         {"range starting past the end", "GET", "/app.js", {{"Range", "bytes=999999-"}}, 416, "", "bytes */10"},
         {"many ranges", "GET", "/app.js", {{"Range", "bytes=0-0,0-0,0-0,0-0"}}, 200, script},
         {"range of a changed file", "GET", "/app.js", {{"Range", "bytes=2-4"}, {"If-Range", "\"old\""}}, 200, script},
-        {"range of the current file", "GET", "/app.js", {{"Range", "bytes=2-4"}, {"If-Range", tag}}, 206, "234",
+        {"range of the current file",
+         "GET",
+         "/app.js",
+         {{"Range", "bytes=2-4"}, {"If-Range", tag}},
+         206,
+         "234",
          "bytes 2-4/10"},
         {"current copy", "GET", "/app.js", {{"If-None-Match", tag}, {"Range", "bytes=0-1"}}, 304, ""},
         {"head", "HEAD", "/app.js", {{"Range", "bytes=2-4"}}, 200, script},

@@ -11,20 +11,19 @@ namespace {
 
 MHD_Result collect_header(void* headers, MHD_ValueKind, const char* name, const char* value)
 {
-    static_cast<std::vector<std::pair<std::string_view, std::string_view>>*>(headers)->emplace_back(
-        name, value ? value : "");
+    static_cast<std::vector<std::pair<std::string_view, std::string_view>>*>(headers)->emplace_back(name,
+                                                                                                    value ? value : "");
     return MHD_YES;
 }
 
-MHD_Result answer_request(void* site, MHD_Connection* connection, const char* url, const char* method,
-                          const char*, const char*, std::size_t*, void**)
+MHD_Result answer_request(void* site, MHD_Connection* connection, const char* url, const char* method, const char*,
+                          const char*, std::size_t*, void**)
 {
-    Request request {method, url, {}};
+    Request request{method, url, {}};
     MHD_get_connection_values(connection, MHD_HEADER_KIND, collect_header, &request.headers);
     const Answer answer = static_cast<StaticSite*>(site)->answer(request);
-    MHD_Response* response
-        = MHD_create_response_from_buffer(answer.body.size(), const_cast<char*>(answer.body.data()),
-                                          MHD_RESPMEM_MUST_COPY);
+    MHD_Response* response = MHD_create_response_from_buffer(answer.body.size(), const_cast<char*>(answer.body.data()),
+                                                             MHD_RESPMEM_MUST_COPY);
     if (!response)
         return MHD_NO;
     for (const auto& [name, value] : answer.headers)
@@ -52,14 +51,11 @@ MHD_Daemon* start_http_daemon(StaticSite& site, int listen_socket, Polling polli
         {listen_socket >= 0 ? MHD_OPTION_LISTEN_SOCKET : MHD_OPTION_END, listen_socket, nullptr},
         {MHD_OPTION_END, 0, nullptr},
     };
-    return MHD_start_daemon(flags, 0, nullptr, nullptr, answer_request, &site,
-                            MHD_OPTION_ARRAY, listening,
-                            MHD_OPTION_CONNECTION_MEMORY_LIMIT, connection_memory_limit,
-                            MHD_OPTION_CONNECTION_TIMEOUT, connection_idle_seconds,
-                            MHD_OPTION_PER_IP_CONNECTION_LIMIT, connections_per_address,
-                            MHD_OPTION_CONNECTION_LIMIT, connection_limit,
-                            MHD_OPTION_UNESCAPE_CALLBACK, keep_escapes, nullptr,
-                            MHD_OPTION_END);
+    return MHD_start_daemon(flags, 0, nullptr, nullptr, answer_request, &site, MHD_OPTION_ARRAY, listening,
+                            MHD_OPTION_CONNECTION_MEMORY_LIMIT, connection_memory_limit, MHD_OPTION_CONNECTION_TIMEOUT,
+                            connection_idle_seconds, MHD_OPTION_PER_IP_CONNECTION_LIMIT, connections_per_address,
+                            MHD_OPTION_CONNECTION_LIMIT, connection_limit, MHD_OPTION_UNESCAPE_CALLBACK, keep_escapes,
+                            nullptr, MHD_OPTION_END);
 }
 
 }

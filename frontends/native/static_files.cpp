@@ -170,7 +170,7 @@ bool current_copy(const std::filesystem::path& root, const std::filesystem::path
 }
 
 Representation choose_representation(const std::filesystem::path& root, const std::filesystem::path& file,
-                                      std::string_view accept_encoding)
+                                     std::string_view accept_encoding)
 {
     for (const auto& encoding : encodings) {
         if (!accepts(accept_encoding, encoding.name))
@@ -438,7 +438,8 @@ Answer file_answer(const std::filesystem::path& root, const Request& request)
         answer.headers.emplace_back("Content-Encoding", std::string(chosen.encoding));
     if (range.kind == RangeRequest::Kind::Part) {
         answer.status = 206;
-        answer.headers.emplace_back("Content-Range", "bytes " + std::to_string(range.first) + "-"
+        answer.headers.emplace_back("Content-Range",
+                                    "bytes " + std::to_string(range.first) + "-"
                                         + std::to_string(range.first + range.length - 1) + "/" + size);
         answer.body = content->substr(range.first, range.length);
     } else {
@@ -449,10 +450,8 @@ Answer file_answer(const std::filesystem::path& root, const Request& request)
 
 }
 
-StaticSite::StaticSite(std::filesystem::path root)
-    : m_root(std::move(root))
-{
-}
+StaticSite::StaticSite(std::filesystem::path root) : m_root(std::move(root))
+{}
 
 const std::string& StaticSite::policy()
 {
@@ -463,7 +462,7 @@ const std::string& StaticSite::policy()
     const auto size = error ? 0 : std::filesystem::file_size(page, error);
     if (m_policy.empty() || error || time != m_page_time || size != m_page_size) {
         m_policy = content_security_policy(read_file(page).value_or(""));
-        m_page_time = error ? std::filesystem::file_time_type {} : time;
+        m_page_time = error ? std::filesystem::file_time_type{} : time;
         m_page_size = error ? 0 : size;
     }
     return m_policy;

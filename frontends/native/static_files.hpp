@@ -39,7 +39,7 @@ struct Representation {
 // inside `root` too and not older than the file (a file changed after the
 // build is sent as it is).
 Representation choose_representation(const std::filesystem::path& root, const std::filesystem::path& file,
-                                      std::string_view accept_encoding);
+                                     std::string_view accept_encoding);
 
 // True when `file` has a compressed copy beside it, so its answers vary with
 // Accept-Encoding.
@@ -103,7 +103,7 @@ private:
 
     std::filesystem::path m_root;
     // The policy of the index.html last read, kept while its time and size stay.
-    std::filesystem::file_time_type m_page_time {};
+    std::filesystem::file_time_type m_page_time{};
     std::uintmax_t m_page_size = 0;
     std::string m_policy;
 };
