@@ -65,8 +65,8 @@ async function main() {
   row('150 headers', await attacks.get(port, '/app.js', many));
   for (const kb of [20, 100, 1024]) {
     let last;
-    for (let i = 0; i < 50; i += 1) last = await attacks.get(port, '/app.js', { cookie: 'c'.repeat(kb * 1024) }, { timeout: 10000 });
-    row(`50 x one ${kb} KB header`, last);
+    for (let i = 0; i < 20; i += 1) last = await attacks.get(port, '/app.js', { cookie: 'c'.repeat(kb * 1024) }, { timeout: 2000 });
+    row(`20 x one ${kb} KB header`, last);
   }
 
   const slow = await attacks.slowClients(port, '/app.js', 200, 1000);
