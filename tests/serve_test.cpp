@@ -1,4 +1,4 @@
-// The file rules of `wordmole serve`: which request paths reach which files of the web build.
+// The rules of `wordmole serve`: which request paths reach which files, which bytes and headers answer them.
 #include "static_files.hpp"
 #include "support/test_game.hpp"
 
@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -113,6 +114,8 @@ TEST(ChooseRepresentation, TakesTheBestAcceptedCurrentCopy)
     write(folder.dist / "app.js.br", "b");
     write(folder.dist / "app.js.gz", "g");
     write(folder.dist / "index.html.gz", "old");
+    // A copy that is a link out of the build: never sent, whatever it holds.
+    std::filesystem::create_symlink(folder.directory.path() / "secret.txt", folder.dist / "icons" / "icon.svg.br");
     std::filesystem::last_write_time(
         page, std::filesystem::last_write_time(folder.dist / "index.html.gz") + std::chrono::seconds(5));
     struct Case {
@@ -130,16 +133,17 @@ TEST(ChooseRepresentation, TakesTheBestAcceptedCurrentCopy)
         {app, "identity", ""},
         {app, "brotli, xgzip", ""},
         {page, "gzip, br", ""},
+        {folder.dist / "icons" / "icon.svg", "br", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file.filename().string() + " with \"" + c.accept + "\"");
-        const auto chosen = wordmole::choose_representation(c.file, c.accept);
+        const auto chosen = wordmole::choose_representation(std::filesystem::canonical(folder.dist), c.file, c.accept);
         EXPECT_EQ(chosen.encoding, c.encoding);
         const std::string suffix = chosen.encoding == "br" ? ".br" : chosen.encoding == "gzip" ? ".gz" : "";
         EXPECT_EQ(chosen.file, c.file.string() + suffix);
     }
     EXPECT_TRUE(wordmole::has_compressed_copy(app));
-    EXPECT_FALSE(wordmole::has_compressed_copy(folder.dist / "icons" / "icon.svg"));
+    EXPECT_FALSE(wordmole::has_compressed_copy(folder.dist / "icons" / "missing.svg"));
 }
 
 TEST(EntityTag, ChangesWithTheContentAndMatchesWhatTheClientSends)
@@ -166,6 +170,168 @@ TEST(EntityTag, ChangesWithTheContentAndMatchesWhatTheClientSends)
         SCOPED_TRACE(c.header);
         EXPECT_EQ(wordmole::matches_entity_tag(c.header, tag), c.matches);
     }
+}
+
+TEST(PercentDecode, DecodesEscapesAndRefusesBrokenOnes)
+{
+    struct Case {
+        std::string path;
+        std::optional<std::string> decoded;
+    };
+    const Case cases[] = {
+        {"/app.js", "/app.js"}, {"/%2e%2E/x", "/../x"}, {"/a%20b+c", "/a b+c"}, {"/%00", std::string("/\0", 2)},
+        {"/%", std::nullopt},   {"/%2", std::nullopt},  {"/%zz", std::nullopt}, {"/%%41", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(wordmole::percent_decode(c.path), c.decoded);
+    }
+}
+
+// Every range answered lies inside the body; whatever cannot be answered
+// exactly gets the whole body (never more) or 416.
+TEST(RequestedRange, AnswersOnlyBytesInsideTheBody)
+{
+    using Kind = wordmole::RangeRequest::Kind;
+    struct Case {
+        const char* header;
+        std::uint64_t size;
+        Kind kind;
+        std::uint64_t first = 0;
+        std::uint64_t length = 0;
+    };
+    const Case cases[] = {
+        {"bytes=0-9", 100, Kind::Part, 0, 10},
+        {"bytes=10-", 100, Kind::Part, 10, 90},
+        {"bytes=99-99", 100, Kind::Part, 99, 1},
+        {"bytes=0-30000", 19714, Kind::Part, 0, 19714},
+        {"bytes=-10", 100, Kind::Part, 90, 10},
+        {"bytes=-1000", 100, Kind::Part, 0, 100},
+        {"BYTES = 5 - 6", 100, Kind::Part, 5, 2},
+        {"bytes=100-", 100, Kind::Unsatisfiable},
+        {"bytes=999999-", 19714, Kind::Unsatisfiable},
+        {"bytes=-0", 100, Kind::Unsatisfiable},
+        {"bytes=0-0", 0, Kind::Unsatisfiable},
+        {"bytes=18446744073709551615-", 100, Kind::Unsatisfiable},
+        {"bytes=99999999999999999999999-", 100, Kind::Unsatisfiable},
+        {"bytes=0-99999999999999999999999", 100, Kind::Part, 0, 100},
+        {"bytes=0-0,1-1,2-2", 100, Kind::Whole},
+        {"bytes=5-4", 100, Kind::Whole},
+        {"bytes=a-b", 100, Kind::Whole},
+        {"bytes=-", 100, Kind::Whole},
+        {"bytes=+1-2", 100, Kind::Whole},
+        {"items=0-1", 100, Kind::Whole},
+        {"bytes 0-1", 100, Kind::Whole},
+        {"", 100, Kind::Whole},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.header);
+        const auto range = wordmole::requested_range(c.header, c.size);
+        EXPECT_EQ(range.kind, c.kind);
+        if (range.kind == Kind::Part) {
+            EXPECT_EQ(range.first, c.first);
+            EXPECT_EQ(range.length, c.length);
+        }
+    }
+}
+
+TEST(ContentSecurityPolicy, AllowsEachInlineScriptByItsHashAndNoOther)
+{
+    const std::string policy = wordmole::content_security_policy(
+        "<head><script>x()</script><script src=\"app.js\" defer></script>\n<script type=\"module\">\n  a = 1;\n"
+        "</script></head>");
+    EXPECT_EQ(policy,
+              "default-src 'self'; script-src 'self' 'wasm-unsafe-eval' "
+              "'sha256-D6IGS8VMvCoyaR/l0h9tERrBTATY01CoPS7l6xDv0kI=' "
+              "'sha256-Ma5l7tGA7KWqW+3K7fn/HaAiYph6iEusXJDrkrrKioE='; "
+              "object-src 'none'; base-uri 'none'; form-action 'none'; frame-ancestors 'none'");
+    EXPECT_EQ(wordmole::content_security_policy("<p>no scripts</p><script>unclosed"),
+              "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; "
+              "object-src 'none'; base-uri 'none'; form-action 'none'; frame-ancestors 'none'");
+}
+
+// Requests as the HTTP library hands them over, and what answers them.
+TEST(StaticSite, AnswersWithExactlyTheFilesBytesAndTheSecurityHeaders)
+{
+    ServedFolder folder;
+    write(folder.dist / "index.html", "<script>x()</script>page");
+    const std::string script = "0123456789";
+    write(folder.dist / "app.js", script);
+    wordmole::StaticSite site(std::filesystem::canonical(folder.dist));
+    const std::string tag = wordmole::entity_tag(script);
+    using Headers = std::vector<std::pair<std::string_view, std::string_view>>;
+    Headers many;
+    for (std::size_t i = 0; i < 101; ++i)
+        many.emplace_back("X-Field", "1");
+    const std::string long_value(wordmole::max_header_bytes, 'c');
+    struct Case {
+        const char* what;
+        const char* method;
+        const char* target;
+        Headers headers;
+        int status;
+        std::string body;
+        const char* content_range = "";
+    };
+    const Case cases[] = {
+        {"whole file", "GET", "/app.js", {}, 200, script},
+        {"query ignored", "GET", "/app.js?v=1", {}, 200, script},
+        {"escaped path", "GET", "/app%2ejs", {}, 200, script},
+        {"range", "GET", "/app.js", {{"Range", "bytes=2-4"}}, 206, "234", "bytes 2-4/10"},
+        {"range past the end clamped", "GET", "/app.js", {{"range", "bytes=5-30000"}}, 206, "56789", "bytes 5-9/10"},
+        {"range starting past the end", "GET", "/app.js", {{"Range", "bytes=999999-"}}, 416, "", "bytes */10"},
+        {"many ranges", "GET", "/app.js", {{"Range", "bytes=0-0,0-0,0-0,0-0"}}, 200, script},
+        {"range of a changed file", "GET", "/app.js", {{"Range", "bytes=2-4"}, {"If-Range", "\"old\""}}, 200, script},
+        {"range of the current file",
+         "GET",
+         "/app.js",
+         {{"Range", "bytes=2-4"}, {"If-Range", tag}},
+         206,
+         "234",
+         "bytes 2-4/10"},
+        {"current copy", "GET", "/app.js", {{"If-None-Match", tag}, {"Range", "bytes=0-1"}}, 304, ""},
+        {"head", "HEAD", "/app.js", {{"Range", "bytes=2-4"}}, 200, script},
+        {"post", "POST", "/app.js", {}, 405, "only GET and HEAD\n"},
+        {"missing", "GET", "/missing.js", {}, 404, "not found\n"},
+        {"outside", "GET", "/link.txt", {}, 404, "not found\n"},
+        {"broken escape", "GET", "/app%zz", {}, 400, "bad request\n"},
+        {"too many headers", "GET", "/app.js", many, 431, "request header fields too large\n"},
+        {"too large headers", "GET", "/app.js", {{"Cookie", long_value}}, 431, "request header fields too large\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto answer = site.answer({c.method, c.target, c.headers});
+        EXPECT_EQ(answer.status, c.status);
+        EXPECT_EQ(answer.body, c.body);
+        const auto header = [&](std::string_view name) {
+            for (const auto& [key, value] : answer.headers) {
+                if (key == name)
+                    return value;
+            }
+            return std::string();
+        };
+        EXPECT_EQ(header("Content-Range"), c.content_range);
+        EXPECT_EQ(header("X-Content-Type-Options"), "nosniff");
+        EXPECT_EQ(header("Referrer-Policy"), "no-referrer");
+        EXPECT_EQ(header("Content-Security-Policy"), wordmole::content_security_policy("<script>x()</script>"));
+    }
+}
+
+// The build rewrites index.html with a new head script: the policy follows it.
+TEST(StaticSite, PolicyFollowsTheCurrentPage)
+{
+    ServedFolder folder;
+    wordmole::StaticSite site(std::filesystem::canonical(folder.dist));
+    const auto policy = [&] {
+        for (const auto& [name, value] : site.answer({"GET", "/", {}}).headers) {
+            if (name == "Content-Security-Policy")
+                return value;
+        }
+        return std::string();
+    };
+    EXPECT_EQ(policy(), wordmole::content_security_policy(""));
+    write(folder.dist / "index.html", "<script>x()</script>");
+    EXPECT_EQ(policy(), wordmole::content_security_policy("<script>x()</script>"));
 }
 
 }

@@ -1,23 +1,25 @@
 // `wordmole serve`: serves the web build (build/web/dist) so a browser or a phone can play.
+#include "http_server.hpp"
 #include "static_files.hpp"
 
 #include "platform/parse_int.hpp"
 
-#include <httplib.h>
+#include <microhttpd.h>
 
 #include <arpa/inet.h>
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -30,15 +32,6 @@ constexpr std::string_view usage = "usage: wordmole serve [--port N] [--lan] [--
                                    "  --lan       listen on every interface, so a phone on the local network can play\n"
                                    "  --root DIR  the web build to serve (default: $WORDMOLE_WEB_DIR, else\n"
                                    "              <folder of this program>/../web/dist)\n";
-
-httplib::Server* running_server = nullptr;
-
-extern "C" void stop_on_signal(int)
-{
-    // stop() only flips a flag and shuts the listening socket down.
-    if (running_server)
-        running_server->stop();
-}
 
 std::filesystem::path default_root()
 {
@@ -73,16 +66,38 @@ std::optional<std::string> lan_address()
     return found;
 }
 
-std::optional<std::string> read_file(const std::filesystem::path& file)
+// A listening socket on host:port (port 0: any free one, `port` then says
+// which), or -1 with the reason on stderr. No SO_REUSEPORT: a second server
+// on a port in use fails instead of sharing its requests.
+int listen_on(const std::string& host, int& port)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (!in.good() && !in.eof())
-        return std::nullopt;
-    return std::move(content).str();
+    const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (socket < 0) {
+        std::cerr << "wordmole serve: cannot open a socket: " << std::strerror(errno) << "\n";
+        return -1;
+    }
+    // Only lets a restarted server take its port back while old connections linger.
+    const int yes = 1;
+    setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    inet_pton(AF_INET, host.c_str(), &address.sin_addr);
+    if (bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || listen(socket, 128) != 0) {
+        const int error = errno;
+        if (error == EADDRINUSE)
+            std::cerr << "wordmole serve: port " << port << " is already in use (is another wordmole serve running?); "
+                      << "stop it or pick another port with --port N\n";
+        else
+            std::cerr << "wordmole serve: cannot listen on " << host << ":" << port << ": " << std::strerror(error)
+                      << "\n";
+        close(socket);
+        return -1;
+    }
+    socklen_t length = sizeof address;
+    getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length);
+    port = ntohs(address.sin_port);
+    return socket;
 }
 
 }
@@ -120,55 +135,23 @@ int run_server(int argc, char** argv)
     }
     root = std::filesystem::canonical(root, error);
 
-    httplib::Server server;
-    // Small responses on a kept-alive connection must not wait for Nagle's delayed ACK.
-    server.set_tcp_nodelay(true);
-    server.Get(".*", [&root](const httplib::Request& request, httplib::Response& response) {
-        const auto file = resolve_static_path(root, request.path);
-        if (!file) {
-            response.status = 404;
-            response.set_content("not found\n", "text/plain; charset=utf-8");
-            return;
-        }
-        const Representation chosen = choose_representation(*file, request.get_header_value("Accept-Encoding"));
-        auto content = read_file(chosen.file);
-        if (!content) {
-            response.status = 404;
-            response.set_content("not found\n", "text/plain; charset=utf-8");
-            return;
-        }
-        // Revalidate every time (the service worker keeps the offline copy);
-        // the tag makes that a 304 without the body when nothing changed.
-        const std::string tag = entity_tag(*content);
-        response.set_header("Cache-Control", "no-cache");
-        response.set_header("ETag", tag);
-        if (has_compressed_copy(*file))
-            response.set_header("Vary", "Accept-Encoding");
-        response.set_header("X-Content-Type-Options", "nosniff");
-        if (matches_entity_tag(request.get_header_value("If-None-Match"), tag)) {
-            response.status = 304;
-            return;
-        }
-        if (!chosen.encoding.empty())
-            response.set_header("Content-Encoding", std::string(chosen.encoding));
-        // Sent through a provider of known length: the server library then
-        // sends the bytes as they are and never compresses them on the fly.
-        auto body = std::make_shared<std::string>(std::move(*content));
-        response.set_content_provider(body->size(), std::string(media_type(*file)),
-                                      [body](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-                                          return sink.write(body->data() + offset, length);
-                                      });
-    });
+    // Ctrl-C and SIGTERM are waited for below; blocked first, so the library's thread never takes them.
+    sigset_t stop_signals;
+    sigemptyset(&stop_signals);
+    sigaddset(&stop_signals, SIGINT);
+    sigaddset(&stop_signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
 
     const std::string host = lan ? "0.0.0.0" : "127.0.0.1";
-    if (port == 0) {
-        port = server.bind_to_any_port(host);
-        if (port < 0) {
-            std::cerr << "wordmole serve: cannot listen on " << host << "\n";
-            return 1;
-        }
-    } else if (!server.bind_to_port(host, port)) {
-        std::cerr << "wordmole serve: cannot listen on " << host << ":" << port << "\n";
+    const int socket = listen_on(host, port);
+    if (socket < 0)
+        return 1;
+    StaticSite site(root);
+    MHD_Daemon* daemon = start_http_daemon(site, socket, Polling::OwnThread);
+    if (!daemon) {
+        std::cerr << "wordmole serve: cannot start the HTTP server\n";
+        close(socket);
         return 1;
     }
 
@@ -184,12 +167,11 @@ int run_server(int argc, char** argv)
         std::cout << "wordmole serve: on this computer: http://127.0.0.1:" << port << "/\n";
     std::cout.flush();
 
-    running_server = &server;
-    std::signal(SIGINT, stop_on_signal);
-    std::signal(SIGTERM, stop_on_signal);
-    const bool served = server.listen_after_bind();
-    running_server = nullptr;
-    return served ? 0 : 1;
+    int signal = 0;
+    sigwait(&stop_signals, &signal);
+    MHD_stop_daemon(daemon);
+    close(socket);
+    return 0;
 }
 
 }

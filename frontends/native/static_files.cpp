@@ -1,7 +1,13 @@
-// Request paths to files of the web build: nothing outside the build's folder, only regular files.
+// Requests to answers for the web build: nothing outside the build's folder, only bytes of the file asked for.
 #include "static_files.hpp"
 
+#include <nettle/base64.h>
+#include <nettle/sha2.h>
+
 #include <cstdio>
+#include <fstream>
+#include <limits>
+#include <sstream>
 #include <system_error>
 
 namespace wordmole {
@@ -145,10 +151,14 @@ std::filesystem::path with_suffix(const std::filesystem::path& file, std::string
     return copy;
 }
 
-bool current_copy(const std::filesystem::path& file, const std::filesystem::path& copy)
+// A copy is used only where the file itself could be: a link from the build's
+// folder to a file outside it serves nothing.
+bool current_copy(const std::filesystem::path& root, const std::filesystem::path& file,
+                  const std::filesystem::path& copy)
 {
     std::error_code error;
-    if (!std::filesystem::is_regular_file(copy, error))
+    const auto location = std::filesystem::canonical(copy, error);
+    if (error || !is_inside(root, location) || !std::filesystem::is_regular_file(location, error))
         return false;
     const auto copy_time = std::filesystem::last_write_time(copy, error);
     if (error)
@@ -159,13 +169,14 @@ bool current_copy(const std::filesystem::path& file, const std::filesystem::path
 
 }
 
-Representation choose_representation(const std::filesystem::path& file, std::string_view accept_encoding)
+Representation choose_representation(const std::filesystem::path& root, const std::filesystem::path& file,
+                                     std::string_view accept_encoding)
 {
     for (const auto& encoding : encodings) {
         if (!accepts(accept_encoding, encoding.name))
             continue;
         auto copy = with_suffix(file, encoding.suffix);
-        if (current_copy(file, copy))
+        if (current_copy(root, file, copy))
             return {std::move(copy), encoding.name};
     }
     return {file, ""};
@@ -208,6 +219,263 @@ bool matches_entity_tag(std::string_view if_none_match, std::string_view tag)
             return true;
     }
     return false;
+}
+
+std::optional<std::string> percent_decode(std::string_view path)
+{
+    const auto digit = [](char c) -> int {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        return -1;
+    };
+    std::string decoded;
+    decoded.reserve(path.size());
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        if (path[i] != '%') {
+            decoded += path[i];
+            continue;
+        }
+        if (i + 2 >= path.size())
+            return std::nullopt;
+        const int high = digit(path[i + 1]);
+        const int low = digit(path[i + 2]);
+        if (high < 0 || low < 0)
+            return std::nullopt;
+        decoded += static_cast<char>(high * 16 + low);
+        i += 2;
+    }
+    return decoded;
+}
+
+namespace {
+
+// Decimal digits only, saturating: a number too large for 64 bits is past any file's end anyway.
+std::optional<std::uint64_t> parse_position(std::string_view text)
+{
+    if (text.empty())
+        return std::nullopt;
+    std::uint64_t value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        const std::uint64_t digit = static_cast<std::uint64_t>(c - '0');
+        if (value > (std::numeric_limits<std::uint64_t>::max() - digit) / 10)
+            value = std::numeric_limits<std::uint64_t>::max();
+        else
+            value = value * 10 + digit;
+    }
+    return value;
+}
+
+}
+
+RangeRequest requested_range(std::string_view range, std::uint64_t size)
+{
+    using Kind = RangeRequest::Kind;
+    range = trim(range);
+    const auto equals = range.find('=');
+    if (equals == std::string_view::npos || !equals_ignoring_case(trim(range.substr(0, equals)), "bytes"))
+        return {};
+    const std::string_view spec = trim(range.substr(equals + 1));
+    // Several ranges: the whole body answers them, never more bytes than it has.
+    if (spec.find(',') != std::string_view::npos)
+        return {};
+    const auto dash = spec.find('-');
+    if (dash == std::string_view::npos)
+        return {};
+    const std::string_view first_text = trim(spec.substr(0, dash));
+    const std::string_view last_text = trim(spec.substr(dash + 1));
+    if (first_text.empty()) {
+        // "-N": the last N bytes.
+        const auto suffix = parse_position(last_text);
+        if (!suffix)
+            return {};
+        if (*suffix == 0 || size == 0)
+            return {Kind::Unsatisfiable};
+        const std::uint64_t length = std::min(*suffix, size);
+        return {Kind::Part, size - length, length};
+    }
+    const auto first = parse_position(first_text);
+    if (!first)
+        return {};
+    std::uint64_t last = std::numeric_limits<std::uint64_t>::max();
+    if (!last_text.empty()) {
+        const auto given = parse_position(last_text);
+        if (!given || *given < *first)
+            return {};
+        last = *given;
+    }
+    if (*first >= size)
+        return {Kind::Unsatisfiable};
+    last = std::min(last, size - 1);
+    return {Kind::Part, *first, last - *first + 1};
+}
+
+namespace {
+
+std::string sha256_base64(std::string_view text)
+{
+    sha256_ctx context;
+    sha256_init(&context);
+    sha256_update(&context, text.size(), reinterpret_cast<const std::uint8_t*>(text.data()));
+    std::uint8_t digest[SHA256_DIGEST_SIZE];
+    sha256_digest(&context, sizeof digest, digest);
+    char encoded[BASE64_ENCODE_RAW_LENGTH(SHA256_DIGEST_SIZE)];
+    base64_encode_raw(encoded, sizeof digest, digest);
+    return std::string(encoded, sizeof encoded);
+}
+
+}
+
+std::string content_security_policy(std::string_view page)
+{
+    std::string scripts = "'self' 'wasm-unsafe-eval'";
+    // Each <script> element without a src: its text, exactly, is what the browser hashes.
+    for (std::size_t at = page.find("<script"); at != std::string_view::npos; at = page.find("<script", at)) {
+        const auto tag_end = page.find('>', at);
+        if (tag_end == std::string_view::npos)
+            break;
+        const std::string_view tag = page.substr(at, tag_end - at);
+        const auto close = page.find("</script", tag_end);
+        if (close == std::string_view::npos)
+            break;
+        if (tag.find(" src=") == std::string_view::npos)
+            scripts += " 'sha256-" + sha256_base64(page.substr(tag_end + 1, close - tag_end - 1)) + "'";
+        at = close;
+    }
+    return "default-src 'self'; script-src " + scripts
+        + "; object-src 'none'; base-uri 'none'; form-action 'none'; frame-ancestors 'none'";
+}
+
+std::string_view Request::header(std::string_view name) const
+{
+    for (const auto& [key, value] : headers) {
+        if (equals_ignoring_case(key, name))
+            return value;
+    }
+    return {};
+}
+
+namespace {
+
+std::optional<std::string> read_file(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::ostringstream content;
+    content << in.rdbuf();
+    if (!in.good() && !in.eof())
+        return std::nullopt;
+    return std::move(content).str();
+}
+
+Answer plain(int status, std::string_view text)
+{
+    Answer answer;
+    answer.status = status;
+    answer.headers.emplace_back("Content-Type", "text/plain; charset=utf-8");
+    answer.body = text;
+    return answer;
+}
+
+Answer file_answer(const std::filesystem::path& root, const Request& request)
+{
+    std::size_t header_bytes = 0;
+    for (const auto& [name, value] : request.headers)
+        header_bytes += name.size() + value.size() + 4;
+    if (request.headers.size() > max_header_count || header_bytes > max_header_bytes)
+        return plain(431, "request header fields too large\n");
+    const bool head = request.method == "HEAD";
+    if (request.method != "GET" && !head) {
+        Answer answer = plain(405, "only GET and HEAD\n");
+        answer.headers.emplace_back("Allow", "GET, HEAD");
+        return answer;
+    }
+    const auto path = percent_decode(request.target.substr(0, request.target.find('?')));
+    if (!path)
+        return plain(400, "bad request\n");
+    const auto file = resolve_static_path(root, *path);
+    if (!file)
+        return plain(404, "not found\n");
+    const Representation chosen = choose_representation(root, *file, request.header("Accept-Encoding"));
+    auto content = read_file(chosen.file);
+    if (!content)
+        return plain(404, "not found\n");
+
+    Answer answer;
+    // Revalidate every time (the service worker keeps the offline copy);
+    // the tag makes that a 304 without the body when nothing changed.
+    const std::string tag = entity_tag(*content);
+    answer.headers.emplace_back("Cache-Control", "no-cache");
+    answer.headers.emplace_back("ETag", tag);
+    if (has_compressed_copy(*file))
+        answer.headers.emplace_back("Vary", "Accept-Encoding");
+    if (matches_entity_tag(request.header("If-None-Match"), tag)) {
+        answer.status = 304;
+        return answer;
+    }
+    answer.headers.emplace_back("Accept-Ranges", "bytes");
+
+    // A range counts in the bytes sent (the compressed copy's), and only of
+    // the copy the client has, when it names one with If-Range.
+    RangeRequest range;
+    const std::string_view if_range = request.header("If-Range");
+    if (!head && (if_range.empty() || trim(if_range) == tag))
+        range = requested_range(request.header("Range"), content->size());
+    const std::string size = std::to_string(content->size());
+    if (range.kind == RangeRequest::Kind::Unsatisfiable) {
+        answer.status = 416;
+        answer.headers.emplace_back("Content-Range", "bytes */" + size);
+        return answer;
+    }
+    answer.headers.emplace_back("Content-Type", std::string(media_type(*file)));
+    if (!chosen.encoding.empty())
+        answer.headers.emplace_back("Content-Encoding", std::string(chosen.encoding));
+    if (range.kind == RangeRequest::Kind::Part) {
+        answer.status = 206;
+        answer.headers.emplace_back("Content-Range",
+                                    "bytes " + std::to_string(range.first) + "-"
+                                        + std::to_string(range.first + range.length - 1) + "/" + size);
+        answer.body = content->substr(range.first, range.length);
+    } else {
+        answer.body = std::move(*content);
+    }
+    return answer;
+}
+
+}
+
+StaticSite::StaticSite(std::filesystem::path root) : m_root(std::move(root))
+{}
+
+const std::string& StaticSite::policy()
+{
+    // Read again whenever the build rewrites the page, so its new head script keeps running.
+    const auto page = m_root / "index.html";
+    std::error_code error;
+    const auto time = std::filesystem::last_write_time(page, error);
+    const auto size = error ? 0 : std::filesystem::file_size(page, error);
+    if (m_policy.empty() || error || time != m_page_time || size != m_page_size) {
+        m_policy = content_security_policy(read_file(page).value_or(""));
+        m_page_time = error ? std::filesystem::file_time_type{} : time;
+        m_page_size = error ? 0 : size;
+    }
+    return m_policy;
+}
+
+Answer StaticSite::answer(const Request& request)
+{
+    Answer answer = file_answer(m_root, request);
+    // On every answer, errors and 304s too.
+    answer.headers.emplace_back("X-Content-Type-Options", "nosniff");
+    answer.headers.emplace_back("Content-Security-Policy", policy());
+    answer.headers.emplace_back("Referrer-Policy", "no-referrer");
+    return answer;
 }
 
 }

@@ -6,15 +6,12 @@
 // Run with node: wordmole_prerender.js TEMPLATE OUTPUT
 #include "flow/main.hpp"
 #include "game/game.hpp"
-#include "party/rules.hpp"
 #include "platform/debug_log.hpp"
 #include "platform/random.hpp"
 #include "platform/rich_text.hpp"
 #include "platform/storage.hpp"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
 #include <exception>
 #include <fstream>
 #include <iostream>
@@ -69,55 +66,18 @@ std::string escape(std::string_view text)
     return out;
 }
 
-float clamp01(float value)
-{
-    return std::min(std::max(value, 0.0f), 1.0f);
-}
-
-// As app.js writes them: channels rounded to 0..255, alpha clamped to 0..1.
-int channel(float value)
-{
-    return static_cast<int>(std::floor(clamp01(value) * 255.0f + 0.5f));
-}
-
-std::string number(float value)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
-    return text;
-}
-
-std::string rgb(platform::Color color)
-{
-    return "rgb(" + std::to_string(channel(color.r)) + " " + std::to_string(channel(color.g)) + " "
-        + std::to_string(channel(color.b));
-}
-
+// No style attributes anywhere: the page's Content-Security-Policy allows no
+// inline style. A run's colour and a label's own colour and alpha come with the
+// hand-over, where app.js sets them through the CSSOM (which the policy
+// allows); until then they show in the stylesheet's colour at full strength.
 void write_runs(std::ostream& out, const platform::Element& element)
 {
     for (const auto& run : platform::rich_text_runs(element.text())) {
         if (run.color)
-            out << "<span class=\"run\" style=\"color: " << rgb(*run.color) << " / " << number(clamp01(run.color->a))
-                << ")\">" << escape(run.text) << "</span>";
+            out << "<span class=\"run\">" << escape(run.text) << "</span>";
         else
             out << escape(run.text);
     }
-}
-
-// Pulsing prompts are drawn above the same floor as the page draws them;
-// under reduced motion the stylesheet holds the prompt still at full alpha.
-constexpr float pulse_floor = static_cast<float>(wordmole::party::pulse_floor);
-
-// The label's own colour: white and opaque leave the stylesheet's colour.
-std::string label_style(platform::Color color, bool pulse)
-{
-    std::string style;
-    const float alpha = pulse ? pulse_floor + (1 - pulse_floor) * clamp01(color.a) : clamp01(color.a);
-    if (alpha < 1)
-        style += "opacity: " + number(alpha) + ";";
-    if (!(color.r >= 1 && color.g >= 1 && color.b >= 1))
-        style += std::string(style.empty() ? "" : " ") + "color: " + rgb(color) + ");";
-    return style;
 }
 
 void write_element(std::ostream& out, const platform::Element& element)
@@ -125,11 +85,8 @@ void write_element(std::ostream& out, const platform::Element& element)
     const auto kind = element.kind();
     std::string classes = "is-" + std::string(platform::kind_name(kind));
     std::istringstream styles(element.style());
-    bool pulse = false;
-    for (std::string name; styles >> name;) {
+    for (std::string name; styles >> name;)
         classes += " " + name;
-        pulse = pulse || name == "pulse";
-    }
     const char* tag = "div";
     std::string attributes;
     switch (kind) {
@@ -149,13 +106,9 @@ void write_element(std::ostream& out, const platform::Element& element)
     case platform::ElementKind::Dropdown:
         tag = "select";
         break;
-    case platform::ElementKind::Text: {
+    case platform::ElementKind::Text:
         tag = "span";
-        const std::string style = label_style(element.color(), pulse);
-        if (!style.empty())
-            attributes = " style=\"" + style + "\"";
         break;
-    }
     default:
         break;
     }

@@ -72,6 +72,7 @@ function serve(root = dist) {
         clearTimeout(timer);
         resolve({
           url: match[0],
+          pid: child.pid,
           stop: () =>
             new Promise((done) => {
               if (child.exitCode !== null) return done();

@@ -23,9 +23,10 @@ test('the offline copy is made without downloading the shell again', async (t) =
     return (await cache.keys()).length;
   });
   assert.ok(cached >= 8, `${cached} files in the offline copy`);
-  // The module alone, sent compressed, is most of a visit: a second download would double it.
+  // The module alone, sent compressed, is most of a visit: a second download would double it. The
+  // rest is the other files and every answer's headers (the security headers some 0.5 KB each).
   const wasm = fs.statSync(path.join(dist, 'wordmole.wasm.br')).size;
-  assert.ok(relay.counts.down < 1.6 * wasm, `${relay.counts.down} bytes answered, the module is ${wasm}`);
+  assert.ok(relay.counts.down < 1.75 * wasm, `${relay.counts.down} bytes answered, the module is ${wasm}`);
   // And the copy is whole: the game starts from it with the network off.
   await browser.context.setOffline(true);
   await page.reload();
