@@ -140,7 +140,13 @@ function lowest(shown, hidden, text) {
 // Measures every text on the current screen of a Playwright page. `seen` carries the texts measured on
 // earlier stops (the same words in the same place): those are not measured again.
 async function measureContrast(page, seen = new Set()) {
-  const added = await page.addStyleTag({ content: style });
+  // A constructed sheet, not a <style> tag: the page's policy allows no inline style.
+  const added = await page.evaluateHandle((css) => {
+    const sheet = new CSSStyleSheet();
+    sheet.replaceSync(css);
+    document.adoptedStyleSheets = [...document.adoptedStyleSheets, sheet];
+    return sheet;
+  }, style);
   try {
     const texts = await page.evaluate(collect);
     const rows = [];
@@ -174,7 +180,9 @@ async function measureContrast(page, seen = new Set()) {
     );
     return rows;
   } finally {
-    await added.evaluate((node) => node.remove());
+    await added.evaluate((sheet) => {
+      document.adoptedStyleSheets = document.adoptedStyleSheets.filter((other) => other !== sheet);
+    });
   }
 }
 
