@@ -3,8 +3,9 @@
 #include "driver.hpp"
 #include "flow/main.hpp"
 #include "game/game.hpp"
-#include "party/party.hpp"
-#include "party/rules.hpp"
+#include "party/first_speaker.hpp"
+#include "party/tap_filter.hpp"
+#include "party/vote_history.hpp"
 #include "platform/element.hpp"
 #include "platform/storage.hpp"
 #include "round/temporality.hpp"
@@ -130,7 +131,7 @@ TEST(ArmedAnswer, AFirstTapArmsAndASecondWithinThreeSecondsShows)
     EXPECT_TRUE(armed.active());
     EXPECT_FALSE(t->element("Button_answer").child(0).active());
 
-    t->game().party().clock(13001);  // the arming runs out
+    t->game().clock(13001);  // the arming runs out
     EXPECT_FALSE(armed.active());
     EXPECT_TRUE(t->element("Button_answer").child(0).active());
 
@@ -169,7 +170,7 @@ TEST(UndoVote, EachTapTakesBackTheLatestCountedVote)
         vote(*t, entry);
         t->frames(1);
     }
-    ASSERT_EQ(t->game().party().votes_to_take_back(), 4u);
+    ASSERT_EQ(t->game().part<wordmole::VoteHistory>().votes_to_take_back(), 4u);
     ASSERT_TRUE(t->game().round().stopGame);
     ASSERT_TRUE(t->element("Button_undoVote").visible());
 
@@ -200,19 +201,19 @@ TEST(UndoVote, EndAndANewRoundClearTheHistory)
 {
     auto t = discussion_with_deal({C, C, C, S});
     vote(*t, "1");
-    ASSERT_EQ(t->game().party().votes_to_take_back(), 1u);
+    ASSERT_EQ(t->game().part<wordmole::VoteHistory>().votes_to_take_back(), 1u);
     ASSERT_TRUE(t->press("Button_end"));
-    EXPECT_EQ(t->game().party().votes_to_take_back(), 0u);
+    EXPECT_EQ(t->game().part<wordmole::VoteHistory>().votes_to_take_back(), 0u);
     t->settle();
 
     t->game().main().control = "discuss";
     t->settle();
     vote(*t, "2");
-    ASSERT_EQ(t->game().party().votes_to_take_back(), 1u);
+    ASSERT_EQ(t->game().part<wordmole::VoteHistory>().votes_to_take_back(), 1u);
     t->game().main().control = "ready";
     t->settle();
     ASSERT_TRUE(t->press("Button_start"));
-    EXPECT_EQ(t->game().party().votes_to_take_back(), 0u);
+    EXPECT_EQ(t->game().part<wordmole::VoteHistory>().votes_to_take_back(), 0u);
 }
 
 TEST(FirstSpeaker, IsALivingPlayerAndShowsWhenTheDiscussionOpens)
@@ -225,7 +226,7 @@ TEST(FirstSpeaker, IsALivingPlayerAndShowsWhenTheDiscussionOpens)
         t->game().round().order = {3, C, 3, S, 3};  // three seats already out
         t->game().main().control = "discuss";
         t->settle();
-        const auto speaker = t->game().party().first_speaker();
+        const auto speaker = t->game().part<wordmole::FirstSpeaker>().first_speaker();
         ASSERT_TRUE(speaker.has_value());
         EXPECT_TRUE(*speaker == 2 || *speaker == 4);
         EXPECT_EQ(t->element("Text_firstSpeaker").text(), "由 " + std::to_string(*speaker) + " 號玩家先開始描述");
@@ -260,7 +261,7 @@ TEST(FirstSpeaker, LeavesEverySpecifiedDrawOfASeededSessionAsItWas)
             while (!t->element("Object_discuss").active() && t->press("Button_showHide"))
                 t->frames(1);
             t->settle();
-            EXPECT_EQ(t->game().party().first_speaker().has_value(), feature);
+            EXPECT_EQ(t->game().part<wordmole::FirstSpeaker>().first_speaker().has_value(), feature);
             const auto& state = t->game().round();
             std::string seen;
             for (int code : state.order)

@@ -2,7 +2,7 @@
 #include "web_app.hpp"
 
 #include "flow/main.hpp"
-#include "party/rules.hpp"
+#include "party/readable_pulse.hpp"
 
 #include <emscripten.h>
 
@@ -118,6 +118,6 @@ EMSCRIPTEN_KEEPALIVE int wordmole_promotion_steps()
 // The least alpha the page draws a blinking prompt with.
 EMSCRIPTEN_KEEPALIVE double wordmole_pulse_floor()
 {
-    return wordmole::party::pulse_floor;
+    return wordmole::pulse_floor;
 }
 }

@@ -6,7 +6,7 @@
 // Run with node: wordmole_prerender.js TEMPLATE OUTPUT
 #include "flow/main.hpp"
 #include "game/game.hpp"
-#include "party/rules.hpp"
+#include "party/readable_pulse.hpp"
 #include "platform/debug_log.hpp"
 #include "platform/random.hpp"
 #include "platform/rich_text.hpp"
@@ -106,7 +106,7 @@ void write_runs(std::ostream& out, const platform::Element& element)
 
 // Pulsing prompts are drawn above the same floor as the page draws them;
 // under reduced motion the stylesheet holds the prompt still at full alpha.
-constexpr float pulse_floor = static_cast<float>(wordmole::party::pulse_floor);
+constexpr float pulse_floor = static_cast<float>(wordmole::pulse_floor);
 
 // The label's own colour: white and opaque leave the stylesheet's colour.
 std::string label_style(platform::Color color, bool pulse)

@@ -1,7 +1,7 @@
 // The game behind the page: scene tree and frame changes as JSON, rich text split here, not in JavaScript.
 #include "web_app.hpp"
 
-#include "party/party.hpp"
+#include "party/tap_filter.hpp"
 #include "platform/failure.hpp"
 #include "platform/rich_text.hpp"
 
@@ -250,7 +250,7 @@ int WebApp::tap(int id, double ms)
 
 void WebApp::clock(double ms)
 {
-    m_game.party().clock(static_cast<std::int64_t>(ms));
+    m_game.clock(static_cast<std::int64_t>(ms));
 }
 
 void WebApp::set_text(int id, std::string text)
