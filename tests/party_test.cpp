@@ -7,8 +7,11 @@
 #include "party/tap_filter.hpp"
 #include "party/vote_history.hpp"
 #include "platform/element.hpp"
+#include "platform/failure.hpp"
+#include "platform/random.hpp"
 #include "platform/storage.hpp"
 #include "round/temporality.hpp"
+#include "support/memory_storage.hpp"
 #include "support/round_fixture.hpp"
 #include "support/test_game.hpp"
 
@@ -492,4 +495,129 @@ TEST(Driver, UndoGivesBackTheRoundStateOfTheSameRoundExactly)
         before.pop_back();
     }
     EXPECT_EQ(driver.handle("press Button_undoVote"), R"({"error":"hidden"})");
+}
+
+namespace {
+
+// A data directory in memory whose writes can be made to fail, as a full disk does.
+class FailingStorage final : public platform::Storage {
+public:
+    std::string data_path() const override { return "memory"; }
+    bool exists(const std::string& path) override { return m_files.file(path) != nullptr; }
+    std::string read_text(const std::string& path) override { return m_files.read_text(path); }
+    void write_text(const std::string& path, std::string_view text) override
+    {
+        if (failing)
+            throw platform::Failure("disk full");
+        m_files.write_text(path, text);
+    }
+    bool failing = false;
+
+private:
+    wordmole::testing::MemoryStorage m_files;
+};
+
+struct FailingGame {
+    platform::DebugLog log;
+    FailingStorage storage;
+    platform::RandomSource random{1};
+    wordmole::Game game{log, storage, random};
+
+    FailingGame()
+    {
+        game.start();
+        frames(2);
+    }
+    void frames(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            game.frame();
+    }
+    platform::Element& element(std::string_view name) { return *game.scene().find(name); }
+};
+
+}
+
+TEST(Editor, AFailedSaveIsReportedAndTheUnsavedEditsStillAsk)
+{
+    FailingGame g;
+    g.game.call("goToCustoming", &g.element("Button_custom1"));
+    g.frames(2);
+    auto& row = g.element("Row_1");
+    row.child(0).set_text("貓");
+    row.child(1).set_text("狗");
+    g.storage.failing = true;
+    ASSERT_EQ(g.game.tap(g.element("Button_save"), 0), TapOutcome::Ran);
+    EXPECT_EQ(g.element("Text_saveReport").text(), "儲存失敗，請再按一次儲存");
+    EXPECT_EQ(g.game.tap(g.element("Button_toCustom"), 100), TapOutcome::Asked);
+}
+
+TEST(TitleToggle, AFailedSaveLeavesTheTitleAsItWas)
+{
+    FailingGame g;
+    const std::string before = g.element("Text_title").text();
+    g.storage.failing = true;
+    ASSERT_EQ(g.game.tap(g.element("Button_language"), 0), TapOutcome::Ran);
+    EXPECT_EQ(g.element("Text_title").text(), before);
+}
+
+TEST(RoundNotice, ShowsOnlyForACustomListThatIsReallyEmpty)
+{
+    struct Case {
+        bool filled;
+        bool notice;
+    };
+    for (const Case c : {Case{false, true}, Case{true, false}}) {
+        SCOPED_TRACE(c.filled);
+        auto t = TestGame::fresh();
+        t->settle();
+        if (c.filled) {
+            t->game().main().SaveData("custom2", 4, "月亮", "太陽");
+        }
+        t->type("InputField_people", "2");
+        t->type("InputField_spy", "1");
+        t->choose("自訂二");
+        ASSERT_TRUE(t->press("Button_start"));
+        t->settle();
+        EXPECT_EQ(t->element("Text_roundNotice").visible(), c.notice);
+        if (c.filled) {
+            EXPECT_EQ(t->game().round().cipher_people, "月亮");
+            EXPECT_EQ(t->game().round().cipher_spy, "太陽");
+        }
+    }
+}
+
+TEST(RefusalReasons, AVoteForTheLastSeatAlreadyOutGetsTheIdentityLineAndNoReason)
+{
+    auto t = discussion_with_deal({C, C, C, S});
+    vote(*t, "4");
+    vote(*t, "4");
+    EXPECT_EQ(t->element("Text_identity").text(), "他已經掛了");
+    EXPECT_TRUE(t->element("Text_identity").visible());
+    EXPECT_FALSE(t->element("Text_voteReason").active());
+}
+
+TEST(Editor, HalfRowsAreMarkedOnlyAfterSaving)
+{
+    auto t = TestGame::fresh();
+    t->settle();
+    t->game().call("goToCustoming", &t->element("Button_custom1"));
+    t->settle();
+    auto& row = t->element("Row_2");
+    row.child(0).set_text("只有一格");
+    t->frames(3);
+    EXPECT_FALSE(row.child(2).active()) << "marked while being typed";
+    ASSERT_TRUE(t->press("Button_save"));
+    EXPECT_TRUE(row.child(2).visible());
+}
+
+TEST(ArmedAnswer, RunsOutAtExactlyThreeSecondsWithoutAFrame)
+{
+    auto t = discussion_with_deal({C, C, S});
+    ASSERT_EQ(tap(*t, "Button_answer", 10000), TapOutcome::Armed);
+    t->game().clock(13000);
+    EXPECT_TRUE(t->game().part<wordmole::TapFilter>().answer_armed());
+    t->game().clock(13001);
+    EXPECT_FALSE(t->game().part<wordmole::TapFilter>().answer_armed());
+    EXPECT_FALSE(t->element("Text_answerArmed").active());
 }
