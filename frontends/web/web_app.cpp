@@ -238,11 +238,6 @@ const std::string& WebApp::frame()
     return m_out;
 }
 
-bool WebApp::press(int id)
-{
-    return m_game.press(element(id)) == platform::FrameLoop::Pressed::Ran;
-}
-
 int WebApp::tap(int id, double ms)
 {
     return static_cast<int>(m_game.tap(element(id), static_cast<std::int64_t>(ms)));
