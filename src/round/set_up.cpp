@@ -5,6 +5,8 @@ namespace wordmole {
 
 namespace {
 
+// The bound comes last, once every count is known to be small and positive
+// enough for a 64-bit sum.
 // clang-format off
 constexpr SetUpCheck checks[] = {
     {[](const Counts& c) { return c.whiteboard >= 0; },                  "白板人數不能是負數"},
@@ -26,11 +28,6 @@ std::string SetUpCheck::reason() const
     if (at != std::string::npos)
         out.replace(at, 5, std::to_string(max_players));
     return out;
-}
-
-std::span<const SetUpCheck> set_up_checks()
-{
-    return checks;
 }
 
 const SetUpCheck* failed_check(const Counts& counts)

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -32,11 +31,8 @@ struct SetUpCheck {
     std::string reason() const;  // the text, with max_players where it says {max}
 };
 
-// Every rule in the order the set-up tests them; the bound comes last, once
-// every count is known to be small and positive enough for a 64-bit sum.
-std::span<const SetUpCheck> set_up_checks();
-
-// The first rule `counts` break, or nullptr when they make a round.
+// The first rule `counts` break, in the order the set-up tests them, or
+// nullptr when they make a round.
 const SetUpCheck* failed_check(const Counts& counts);
 
 }
