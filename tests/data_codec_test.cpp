@@ -250,3 +250,55 @@ TEST(DataCodec, ReadsWhatItMustAndRefusesTheRest)
 
 }
 }
+
+namespace wordmole {
+namespace {
+
+// The one-pass reader on its own: it takes every file the writer makes, and
+// whatever it reads, the general reader reads the same.
+TEST(DataCodec, TheFastReaderTakesTheWritersFilesAndReadsAsTheGeneralOne)
+{
+    const std::vector<std::string> entries = {
+        "",
+        "a",
+        "é",             // two bytes
+        "臥底",          // three bytes each
+        "😀",             // four bytes
+        "\x01\x1f\t\n",  // control characters, written as \u00XX
+        "\"quoted\" and \\",
+        "<color=#BD12EEFF>彩蛋</color>",
+    };
+    for (const std::string& entry : entries) {
+        SCOPED_TRACE(entry);
+        Data data = testing::small_record();
+        data.puzzle_custom_1 = {entry, entry + "x"};
+        data.language = entry;
+        const std::string file = encode_data(data) + "\n";
+        const std::optional<Data> fast = decode_canonical(file);
+        ASSERT_TRUE(fast.has_value()) << "the writer's own file went to the general reader";
+        EXPECT_EQ(*fast, data);
+        EXPECT_EQ(*fast, decode_general(file));
+    }
+
+    // Texts of another layout: the fast reader leaves them, or reads them as the general one does.
+    const std::string written = encode_data(testing::small_record());
+    const std::string others[] = {
+        written,                                  // without the line feed
+        written + "\n\n",                         // two line feeds
+        " " + written,                            // leading white space
+        "\xEF\xBB\xBF" + written,                 // a byte-order mark
+        R"({"version":18,"language":"\u0041"})",  // an escape the writer does not make
+        R"({"version":18,"language":"\/"})",
+    };
+    for (const std::string& text : others) {
+        SCOPED_TRACE(text.substr(0, 40));
+        const std::optional<Data> fast = decode_canonical(text);
+        if (fast)
+            EXPECT_EQ(*fast, decode_general(text));
+    }
+    EXPECT_TRUE(decode_canonical(written).has_value());
+    EXPECT_FALSE(decode_canonical(written + "\n\n").has_value());
+}
+
+}
+}

@@ -3,11 +3,15 @@
 #include "driver.hpp"
 #include "flow/main.hpp"
 #include "game/game.hpp"
-#include "party/party.hpp"
-#include "party/rules.hpp"
+#include "party/first_speaker.hpp"
+#include "party/tap_filter.hpp"
+#include "party/vote_history.hpp"
 #include "platform/element.hpp"
+#include "platform/failure.hpp"
+#include "platform/random.hpp"
 #include "platform/storage.hpp"
 #include "round/temporality.hpp"
+#include "support/memory_storage.hpp"
 #include "support/round_fixture.hpp"
 #include "support/test_game.hpp"
 
@@ -130,7 +134,7 @@ TEST(ArmedAnswer, AFirstTapArmsAndASecondWithinThreeSecondsShows)
     EXPECT_TRUE(armed.active());
     EXPECT_FALSE(t->element("Button_answer").child(0).active());
 
-    t->game().party().clock(13001);  // the arming runs out
+    t->game().clock(13001);  // the arming runs out
     EXPECT_FALSE(armed.active());
     EXPECT_TRUE(t->element("Button_answer").child(0).active());
 
@@ -169,7 +173,7 @@ TEST(UndoVote, EachTapTakesBackTheLatestCountedVote)
         vote(*t, entry);
         t->frames(1);
     }
-    ASSERT_EQ(t->game().party().votes_to_take_back(), 4u);
+    ASSERT_EQ(t->game().part<wordmole::VoteHistory>().votes_to_take_back(), 4u);
     ASSERT_TRUE(t->game().round().stopGame);
     ASSERT_TRUE(t->element("Button_undoVote").visible());
 
@@ -200,19 +204,19 @@ TEST(UndoVote, EndAndANewRoundClearTheHistory)
 {
     auto t = discussion_with_deal({C, C, C, S});
     vote(*t, "1");
-    ASSERT_EQ(t->game().party().votes_to_take_back(), 1u);
+    ASSERT_EQ(t->game().part<wordmole::VoteHistory>().votes_to_take_back(), 1u);
     ASSERT_TRUE(t->press("Button_end"));
-    EXPECT_EQ(t->game().party().votes_to_take_back(), 0u);
+    EXPECT_EQ(t->game().part<wordmole::VoteHistory>().votes_to_take_back(), 0u);
     t->settle();
 
     t->game().main().control = "discuss";
     t->settle();
     vote(*t, "2");
-    ASSERT_EQ(t->game().party().votes_to_take_back(), 1u);
+    ASSERT_EQ(t->game().part<wordmole::VoteHistory>().votes_to_take_back(), 1u);
     t->game().main().control = "ready";
     t->settle();
     ASSERT_TRUE(t->press("Button_start"));
-    EXPECT_EQ(t->game().party().votes_to_take_back(), 0u);
+    EXPECT_EQ(t->game().part<wordmole::VoteHistory>().votes_to_take_back(), 0u);
 }
 
 TEST(FirstSpeaker, IsALivingPlayerAndShowsWhenTheDiscussionOpens)
@@ -225,7 +229,7 @@ TEST(FirstSpeaker, IsALivingPlayerAndShowsWhenTheDiscussionOpens)
         t->game().round().order = {3, C, 3, S, 3};  // three seats already out
         t->game().main().control = "discuss";
         t->settle();
-        const auto speaker = t->game().party().first_speaker();
+        const auto speaker = t->game().part<wordmole::FirstSpeaker>().first_speaker();
         ASSERT_TRUE(speaker.has_value());
         EXPECT_TRUE(*speaker == 2 || *speaker == 4);
         EXPECT_EQ(t->element("Text_firstSpeaker").text(), "由 " + std::to_string(*speaker) + " 號玩家先開始描述");
@@ -260,7 +264,7 @@ TEST(FirstSpeaker, LeavesEverySpecifiedDrawOfASeededSessionAsItWas)
             while (!t->element("Object_discuss").active() && t->press("Button_showHide"))
                 t->frames(1);
             t->settle();
-            EXPECT_EQ(t->game().party().first_speaker().has_value(), feature);
+            EXPECT_EQ(t->game().part<wordmole::FirstSpeaker>().first_speaker().has_value(), feature);
             const auto& state = t->game().round();
             std::string seen;
             for (int code : state.order)
@@ -491,4 +495,129 @@ TEST(Driver, UndoGivesBackTheRoundStateOfTheSameRoundExactly)
         before.pop_back();
     }
     EXPECT_EQ(driver.handle("press Button_undoVote"), R"({"error":"hidden"})");
+}
+
+namespace {
+
+// A data directory in memory whose writes can be made to fail, as a full disk does.
+class FailingStorage final : public platform::Storage {
+public:
+    std::string data_path() const override { return "memory"; }
+    bool exists(const std::string& path) override { return m_files.file(path) != nullptr; }
+    std::string read_text(const std::string& path) override { return m_files.read_text(path); }
+    void write_text(const std::string& path, std::string_view text) override
+    {
+        if (failing)
+            throw platform::Failure("disk full");
+        m_files.write_text(path, text);
+    }
+    bool failing = false;
+
+private:
+    wordmole::testing::MemoryStorage m_files;
+};
+
+struct FailingGame {
+    platform::DebugLog log;
+    FailingStorage storage;
+    platform::RandomSource random{1};
+    wordmole::Game game{log, storage, random};
+
+    FailingGame()
+    {
+        game.start();
+        frames(2);
+    }
+    void frames(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            game.frame();
+    }
+    platform::Element& element(std::string_view name) { return *game.scene().find(name); }
+};
+
+}
+
+TEST(Editor, AFailedSaveIsReportedAndTheUnsavedEditsStillAsk)
+{
+    FailingGame g;
+    g.game.call("goToCustoming", &g.element("Button_custom1"));
+    g.frames(2);
+    auto& row = g.element("Row_1");
+    row.child(0).set_text("貓");
+    row.child(1).set_text("狗");
+    g.storage.failing = true;
+    ASSERT_EQ(g.game.tap(g.element("Button_save"), 0), TapOutcome::Ran);
+    EXPECT_EQ(g.element("Text_saveReport").text(), "儲存失敗，請再按一次儲存");
+    EXPECT_EQ(g.game.tap(g.element("Button_toCustom"), 100), TapOutcome::Asked);
+}
+
+TEST(TitleToggle, AFailedSaveLeavesTheTitleAsItWas)
+{
+    FailingGame g;
+    const std::string before = g.element("Text_title").text();
+    g.storage.failing = true;
+    ASSERT_EQ(g.game.tap(g.element("Button_language"), 0), TapOutcome::Ran);
+    EXPECT_EQ(g.element("Text_title").text(), before);
+}
+
+TEST(RoundNotice, ShowsOnlyForACustomListThatIsReallyEmpty)
+{
+    struct Case {
+        bool filled;
+        bool notice;
+    };
+    for (const Case c : {Case{false, true}, Case{true, false}}) {
+        SCOPED_TRACE(c.filled);
+        auto t = TestGame::fresh();
+        t->settle();
+        if (c.filled) {
+            t->game().main().SaveData("custom2", 4, "月亮", "太陽");
+        }
+        t->type("InputField_people", "2");
+        t->type("InputField_spy", "1");
+        t->choose("自訂二");
+        ASSERT_TRUE(t->press("Button_start"));
+        t->settle();
+        EXPECT_EQ(t->element("Text_roundNotice").visible(), c.notice);
+        if (c.filled) {
+            EXPECT_EQ(t->game().round().cipher_people, "月亮");
+            EXPECT_EQ(t->game().round().cipher_spy, "太陽");
+        }
+    }
+}
+
+TEST(RefusalReasons, AVoteForTheLastSeatAlreadyOutGetsTheIdentityLineAndNoReason)
+{
+    auto t = discussion_with_deal({C, C, C, S});
+    vote(*t, "4");
+    vote(*t, "4");
+    EXPECT_EQ(t->element("Text_identity").text(), "他已經掛了");
+    EXPECT_TRUE(t->element("Text_identity").visible());
+    EXPECT_FALSE(t->element("Text_voteReason").active());
+}
+
+TEST(Editor, HalfRowsAreMarkedOnlyAfterSaving)
+{
+    auto t = TestGame::fresh();
+    t->settle();
+    t->game().call("goToCustoming", &t->element("Button_custom1"));
+    t->settle();
+    auto& row = t->element("Row_2");
+    row.child(0).set_text("只有一格");
+    t->frames(3);
+    EXPECT_FALSE(row.child(2).active()) << "marked while being typed";
+    ASSERT_TRUE(t->press("Button_save"));
+    EXPECT_TRUE(row.child(2).visible());
+}
+
+TEST(ArmedAnswer, RunsOutAtExactlyThreeSecondsWithoutAFrame)
+{
+    auto t = discussion_with_deal({C, C, S});
+    ASSERT_EQ(tap(*t, "Button_answer", 10000), TapOutcome::Armed);
+    t->game().clock(13000);
+    EXPECT_TRUE(t->game().part<wordmole::TapFilter>().answer_armed());
+    t->game().clock(13001);
+    EXPECT_FALSE(t->game().part<wordmole::TapFilter>().answer_armed());
+    EXPECT_FALSE(t->element("Text_answerArmed").active());
 }

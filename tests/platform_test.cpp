@@ -1,9 +1,11 @@
 // The engine layer's own contracts: integer parsing, rich text, input fields, randomness.
+#include "game/game.hpp"
 #include "platform/element.hpp"
 #include "platform/failure.hpp"
 #include "platform/parse_int.hpp"
 #include "platform/random.hpp"
 #include "platform/rich_text.hpp"
+#include "platform/scene.hpp"
 #include "support/test_game.hpp"
 
 #include <gtest/gtest.h>
@@ -125,4 +127,20 @@ TEST(Random, DrawsEveryValueOfTheRangeAndRepeatsForTheSameSeed)
     // Successive generators of one source draw differently.
     EXPECT_NE(first.make_generator().range(0, 1 << 30), first.make_generator().range(0, 1 << 30));
     EXPECT_THROW(a.range(2, 2), platform::Failure);
+}
+
+// A subscriber that fails is logged and stops neither the others nor the command that announced it.
+TEST(Events, AFailingSubscriberStopsNothing)
+{
+    auto t = wordmole::testing::TestGame::fresh();
+    t->settle();
+    auto& bus = t->game().scene().events();
+    int heard = 0;
+    bus.subscribe<platform::CommandStarting>([](const auto&) { throw platform::Failure("subscriber broke"); });
+    bus.subscribe<platform::CommandStarting>([&](const auto&) { ++heard; });
+    t->log();
+    ASSERT_TRUE(t->press("Button_option"));
+    EXPECT_EQ(heard, 1);
+    EXPECT_EQ(t->game().main().control, "custom");
+    EXPECT_EQ(t->log(), std::vector<std::string>{"error: subscriber broke"});
 }

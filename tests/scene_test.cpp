@@ -1,6 +1,7 @@
 // The scene: loading and its errors, look-up by name and kind, change tracking, and the order of the component steps.
 #include "flow/text_control.hpp"
 #include "game/game.hpp"
+#include "game/page_contract.hpp"
 #include "platform/component.hpp"
 #include "platform/debug_log.hpp"
 #include "platform/failure.hpp"
@@ -8,6 +9,7 @@
 #include "platform/random.hpp"
 #include "platform/scene.hpp"
 #include "support/memory_storage.hpp"
+#include "support/test_game.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -269,4 +271,16 @@ TEST(FrameLoop, LetsPlayersPressOnlyButtonsAndTypeOnlyIntoFields)
     EXPECT_THROW(loop.enter(go, "x"), platform::Failure);
     loop.enter(*scene->find("field"), "5");
     EXPECT_EQ(scene->find("field")->text(), "5");
+}
+
+// The page finds what it handles by the names the game exports: each must be in the scene.
+TEST(Scene, EveryElementThePageHandlesIsInTheScene)
+{
+    auto t = wordmole::testing::TestGame::fresh();
+    for (const std::string& name : wordmole::page_element_names()) {
+        SCOPED_TRACE(name);
+        EXPECT_NE(t->game().scene().find(name), nullptr);
+    }
+    // The editor's rows keep their place as well as their name.
+    EXPECT_EQ(t->game().scene().find("Rows"), &t->element("Object_customing").child(1).child(0));
 }

@@ -6,7 +6,9 @@
 #include "flow/effect.hpp"
 #include "flow/main.hpp"
 #include "flow/text_control.hpp"
-#include "party/party.hpp"
+#include "party/first_speaker.hpp"
+#include "party/tap_filter.hpp"
+#include "party/vote_history.hpp"
 #include "platform/element.hpp"
 #include "platform/failure.hpp"
 #include "platform/parse_int.hpp"
@@ -168,7 +170,7 @@ std::string Driver::handle(std::string_view line)
                 return error("hidden");
             return Json{{"ok", true}, {"tap", outcome_name(outcome)}}.dump();
         } else if (verb == "clock") {
-            m_game->party().clock(milliseconds(rest));
+            m_game->clock(milliseconds(rest));
         } else if (verb == "call") {
             const std::string name(next_word(rest));
             platform::Element* pressed = rest.empty() ? nullptr : &resolve(*m_game, rest);
@@ -252,11 +254,11 @@ std::string Driver::state()
             {"Effect.int_time", m_game->effect().int_time},
             {"Temporality", std::move(temporality)},
         };
-        const Party& party = m_game->party();
+        const auto speaker = m_game->part<FirstSpeaker>().first_speaker();
         answer["Party"] = {
-            {"votesToTakeBack", party.votes_to_take_back()},
-            {"firstSpeaker", party.first_speaker() ? Json(*party.first_speaker()) : Json(nullptr)},
-            {"answerArmed", party.answer_armed()},
+            {"votesToTakeBack", m_game->part<VoteHistory>().votes_to_take_back()},
+            {"firstSpeaker", speaker ? Json(*speaker) : Json(nullptr)},
+            {"answerArmed", m_game->part<TapFilter>().answer_armed()},
         };
         return answer.dump(-1, ' ', false, Json::error_handler_t::replace);
     } catch (const platform::Failure& failure) {

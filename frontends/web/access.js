@@ -3,34 +3,14 @@
 'use strict';
 
 window.wordmoleAccess = (function () {
-  // Each screen's heading: focus lands there when the screen comes up. The set-up screen's heading is the
-  // page's own title (its visible title is the caption of a button).
-  const headings = {
-    Object_distribute: 'Text_playerNumber',
-    Object_discuss: 'Text_discuss',
-    Object_introduction: 'Text_introductionTitle',
-    Object_custom: 'Text_customTitle',
-    Object_customing: 'Text_customingPart',
-  };
-  // Fields named by the caption beside them.
-  const labelledBy = {
-    InputField_people: 'Text_people',
-    InputField_spy: 'Text_spy',
-    InputField_whiteboard: 'Text_whiteboard',
-    Dropdown_puzzle: 'Text_puzzle',
-  };
-  // Labels read out when they change or come up: a vote's outcome, a refusal's reason, what a save did,
-  // who speaks first and what a round's notice says are not where focus is.
-  const announced = new Set([
-    'Text_identity',
-    'Text_discuss',
-    'Text_firstSpeaker',
-    'Text_startReason',
-    'Text_voteReason',
-    'Text_answerArmed',
-    'Text_saveReport',
-    'Text_roundNotice',
-  ]);
+  // The elements handled here, by the names the game gives (wordmole_contract's "elements"): each screen's
+  // heading, where focus lands when the screen comes up (the set-up screen's is the page's own title, its
+  // visible title being the caption of a button); the fields named by the caption beside them; and the
+  // labels read out when they change or come up (a vote's outcome, a refusal's reason, what a save did,
+  // who speaks first, a round's notice), which are not where focus is.
+  let names = {};
+  let headings = {};
+  let announced = new Set();
 
   let title = null;
   let status = null;
@@ -43,11 +23,14 @@ window.wordmoleAccess = (function () {
     return node;
   }
 
-  // Called once the DOM of the scene is built.
-  function prepare() {
+  // Called once the DOM of the scene is built, with the game's names of the elements handled here.
+  function prepare(elements = {}) {
+    names = elements;
+    headings = elements.headings || {};
+    announced = new Set(elements.announced || []);
     title = visuallyHidden(document.createElement('h1'));
     title.tabIndex = -1;
-    title.textContent = byName('Text_title')?.textContent || document.title;
+    title.textContent = byName(names.title)?.textContent || document.title;
     status = visuallyHidden(document.createElement('div'));
     status.setAttribute('role', 'status');
     status.setAttribute('aria-live', 'polite');
@@ -64,33 +47,33 @@ window.wordmoleAccess = (function () {
       node.tabIndex = -1;
       node.classList.add('screen-heading');
     }
-    for (const [field, caption] of Object.entries(labelledBy)) {
+    for (const [field, caption] of Object.entries(names.labelledBy || {})) {
       const node = byName(field);
       const label = byName(caption);
       if (!node || !label) continue;
       label.id = `label-${caption}`;
       node.setAttribute('aria-labelledby', label.id);
     }
-    const direct = byName('Text_customWords')?.textContent.replace(/（.*）$/, '') || '';
-    for (const name of ['InputField_customPeople', 'InputField_customSpy']) {
+    const direct = byName(names.directWordsCaption)?.textContent.replace(/（.*）$/, '') || '';
+    for (const name of names.directWords || []) {
       const node = byName(name);
       if (node) node.setAttribute('aria-label', `${direct}：${node.placeholder}`);
     }
-    const vote = byName('InputField_discuss');
+    const vote = byName(names.vote);
     if (vote) vote.setAttribute('aria-label', vote.placeholder);
-    document.querySelectorAll('#game [data-name="Rows"] > *').forEach((row, index) => {
+    document.querySelectorAll(`#game [data-name="${names.rows}"] > *`).forEach((row, index) => {
       for (const field of row.querySelectorAll('input')) {
         field.setAttribute('aria-label', `第${index + 1}對，${field.placeholder}`);
       }
     });
     // A scrolling text with nothing focusable in it is scrolled from the keyboard once it takes focus.
-    const introduction = byName('Introduction_viewport');
+    const introduction = byName(names.introduction);
     if (introduction) {
       introduction.tabIndex = 0;
       introduction.setAttribute('role', 'region');
-      const caption = byName('Text_introductionTitle');
+      const caption = byName(headings.Object_introduction);
       if (caption) {
-        caption.id = 'label-Text_introductionTitle';
+        caption.id = `label-${caption.dataset.name}`;
         introduction.setAttribute('aria-labelledby', caption.id);
       }
     }
@@ -100,7 +83,7 @@ window.wordmoleAccess = (function () {
     if (pendingScreen) {
       const screen = pendingScreen;
       pendingScreen = null;
-      const target = screen.dataset.name === 'Object_ready' ? title : byName(headings[screen.dataset.name]);
+      const target = screen.dataset.name === names.setUpScreen ? title : byName(headings[screen.dataset.name]);
       target?.focus({ preventScroll: true });
     }
     // Lines that changed together are read together, in the order of the page.
@@ -141,10 +124,10 @@ window.wordmoleAccess = (function () {
     // A label or field changed its text, or came up.
     changed(node, shown) {
       const name = node.dataset.name;
-      if (name === 'Text_title' && title) title.textContent = node.textContent;
+      if (name === names.title && title) title.textContent = node.textContent;
       if (!announced.has(name)) return;
       // The heading of the discussion is read when focus reaches it; only its changes are announced.
-      if (shown && name === 'Text_discuss') return;
+      if (shown && name === names.announcedOnChangeOnly) return;
       pendingAnnouncements.add(node);
       later();
     },

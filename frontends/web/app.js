@@ -4,10 +4,11 @@
 'use strict';
 
 (function () {
-  const ChangeActive = 1;
-  const ChangeText = 2;
-  const ChangeColor = 4;
-  const ChangePosition = 8;
+  // What the page relies on, as the game states it once it runs (wordmole_contract): the
+  // tap outcomes' values, the change bits of a frame's changes and the elements it handles.
+  let contract = { tap: {}, changes: {}, elements: {} };
+  // The outcome of the latest tap, by its name (for tests).
+  let lastTap = null;
 
   // Per element id: its DOM node and what the page last applied to it.
   const views = [];
@@ -119,16 +120,21 @@
     for (const change of changes) {
       const view = views[change.id];
       if (!view) continue;
-      if (change.m & ChangeActive) applyActive(view, change.on);
-      if (change.m & ChangeText) applyText(view, change);
-      if (change.m & ChangeColor) applyColor(view, change.color);
-      if (change.m & ChangePosition) applyPosition(view, change.position);
+      const bits = contract.changes;
+      if (change.m & bits.active) applyActive(view, change.on);
+      if (change.m & bits.text) applyText(view, change);
+      if (change.m & bits.color) applyColor(view, change.color);
+      if (change.m & bits.position) applyPosition(view, change.position);
     }
   }
 
   // A tap goes through the game's tap filter with the time it happened.
   function press(id, ms = performance.now()) {
-    module._wordmole_tap(id, ms);
+    const outcome = module._wordmole_tap(id, ms);
+    lastTap = Object.keys(contract.tap).find((name) => contract.tap[name] === outcome) || null;
+    // A tap held back (a double tap's tail, a first tap on 看答案, a question) keeps the focus
+    // where it was, so the next tap lands on the same button.
+    return outcome === contract.tap.Ran;
   }
 
   // On the heap, not the stack: a pasted text can be of any length.
@@ -263,7 +269,7 @@
     }
     if (written.length === 0) root.replaceChildren(fragment);
     else root.append(fragment);
-    access?.prepare();
+    access?.prepare(contract.elements);
   }
 
   // A written label keeps its nodes when they already show these runs and this
@@ -341,31 +347,25 @@
   }
 
   function named(name) {
-    return document.querySelector(`[data-name="${name}"]`);
+    return name ? document.querySelector(`[data-name="${name}"]`) : null;
   }
 
   // Enter walks the count fields and starts the game from the last one; in the
-  // vote field it votes.
-  const enterMoves = {
-    InputField_people: 'InputField_spy',
-    InputField_spy: 'InputField_whiteboard',
-  };
-  const enterTaps = {
-    InputField_whiteboard: 'Button_start',
-    InputField_discuss: 'Button_confirm',
-  };
-
+  // vote field it votes. A field the scene no longer has is left out.
   function listenForEnter() {
+    const enterMoves = contract.elements.enterMoves || {};
+    const enterTaps = contract.elements.enterTaps || {};
     // The on-screen keyboard's Enter key says what it will do.
-    for (const name of Object.keys(enterMoves)) named(name).enterKeyHint = 'next';
-    named('InputField_whiteboard').enterKeyHint = 'go';
-    named('InputField_discuss').enterKeyHint = 'send';
+    for (const [name, hint] of Object.entries(contract.elements.enterHints || {})) {
+      const field = named(name);
+      if (field) field.enterKeyHint = hint;
+    }
     document.getElementById('game').addEventListener('keydown', (event) => {
       if (event.key !== 'Enter' || event.isComposing) return;
       const name = event.target.dataset && event.target.dataset.name;
       if (enterMoves[name]) {
         event.preventDefault();
-        named(enterMoves[name]).focus();
+        named(enterMoves[name])?.focus();
       } else if (enterTaps[name]) {
         event.preventDefault();
         const button = named(enterTaps[name]);
@@ -399,7 +399,7 @@
   let roundScreens = [];
 
   function roundOnScreen() {
-    if (roundScreens.length === 0) roundScreens = ['Object_distribute', 'Object_discuss'].map(named).filter(Boolean);
+    if (roundScreens.length === 0) roundScreens = (contract.elements.roundScreens || []).map(named).filter(Boolean);
     return roundScreens.some((screen) => !screen.hidden);
   }
 
@@ -453,6 +453,10 @@
     get promotionSteps() {
       return promotionSteps;
     },
+    // What the latest tap came to, by the game's name for it ("Ran", "Ignored", ...).
+    get lastTap() {
+      return lastTap;
+    },
   };
 
   // Instantiates the module the page's head began compiling as it downloaded, or else the response it
@@ -479,18 +483,26 @@
         return;
       }
       performance.mark('wordmole-started');
-      promotionSteps = module._wordmole_promotion_steps();
-      pulseFloor = module._wordmole_pulse_floor();
-      // The frames of the first layout before the page shows the tree, so what
-      // the build wrote in is what the game holds when the page takes it over.
-      while (frames < promotionSteps) {
-        module._wordmole_clock(performance.now());
-        module._wordmole_frame();
-        frames += 1;
+      // The game is loaded: whatever fails from here is not the network's fault.
+      try {
+        contract = JSON.parse(module.UTF8ToString(module._wordmole_contract()));
+        promotionSteps = module._wordmole_promotion_steps();
+        pulseFloor = module._wordmole_pulse_floor();
+        // The frames of the first layout before the page shows the tree, so what
+        // the build wrote in is what the game holds when the page takes it over.
+        while (frames < promotionSteps) {
+          module._wordmole_clock(performance.now());
+          module._wordmole_frame();
+          frames += 1;
+        }
+        build(JSON.parse(module.UTF8ToString(module._wordmole_describe())));
+        listenForEnter();
+        replayEarly();
+      } catch (error) {
+        console.error(error);
+        fail('遊戲無法啟動，請重新整理頁面。');
+        return;
       }
-      build(JSON.parse(module.UTF8ToString(module._wordmole_describe())));
-      listenForEnter();
-      replayEarly();
       performance.mark('wordmole-first-layout');
       document.documentElement.classList.add('ready');
       requestAnimationFrame(tick);

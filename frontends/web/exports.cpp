@@ -2,7 +2,8 @@
 #include "web_app.hpp"
 
 #include "flow/main.hpp"
-#include "party/rules.hpp"
+#include "game/page_contract.hpp"
+#include "party/readable_pulse.hpp"
 
 #include <emscripten.h>
 
@@ -65,18 +66,8 @@ EMSCRIPTEN_KEEPALIVE const char* wordmole_frame()
     }
 }
 
-EMSCRIPTEN_KEEPALIVE int wordmole_press(int id)
-{
-    try {
-        return app && app->press(id) ? 1 : 0;
-    } catch (const std::exception& error) {
-        report(error);
-        return 0;
-    }
-}
-
-// A player's tap at `ms` of the page's steady clock, through the party
-// features' filter: 0 ran, 1 not on screen, 2 ignored, 3 armed, 4 asked.
+// A player's tap at `ms` of the page's steady clock, through the table's tap
+// filter: a TapOutcome value, as wordmole_contract names them.
 EMSCRIPTEN_KEEPALIVE int wordmole_tap(int id, double ms)
 {
     try {
@@ -115,9 +106,16 @@ EMSCRIPTEN_KEEPALIVE int wordmole_promotion_steps()
     return wordmole::Main::promotion_steps;
 }
 
+// What the page relies on, as JSON: the tap outcomes' values, the change bits
+// of wordmole_frame's entries and the names of the elements it handles.
+EMSCRIPTEN_KEEPALIVE const char* wordmole_contract()
+{
+    return wordmole::page_contract_json().c_str();
+}
+
 // The least alpha the page draws a blinking prompt with.
 EMSCRIPTEN_KEEPALIVE double wordmole_pulse_floor()
 {
-    return wordmole::party::pulse_floor;
+    return wordmole::pulse_floor;
 }
 }

@@ -7,9 +7,9 @@
 #include "flow/main.hpp"
 #include "game/game.hpp"
 #include "platform/debug_log.hpp"
+#include "platform/memory_storage.hpp"
 #include "platform/random.hpp"
 #include "platform/rich_text.hpp"
-#include "platform/storage.hpp"
 
 #include <algorithm>
 #include <exception>
@@ -21,24 +21,6 @@
 #include <string_view>
 
 namespace {
-
-// A first visit: nothing saved yet; the save the game writes stays here.
-class MemoryStorage : public platform::Storage {
-public:
-    std::string data_path() const override { return "/wordmole"; }
-    bool exists(const std::string& path) override { return m_files.count(path) != 0; }
-    std::string read_text(const std::string& path) override
-    {
-        const auto found = m_files.find(path);
-        if (found == m_files.end())
-            throw platform::Failure("cannot read \"" + path + "\"");
-        return found->second;
-    }
-    void write_text(const std::string& path, std::string_view text) override { m_files[path] = std::string(text); }
-
-private:
-    std::map<std::string, std::string> m_files;
-};
 
 // Text and attribute values: nothing a scene holds can become markup.
 std::string escape(std::string_view text)
@@ -175,7 +157,8 @@ int main(int argc, char** argv)
                                      + argv[1]);
 
         platform::DebugLog log([](std::string_view) {});
-        MemoryStorage storage;
+        // A first visit: nothing saved yet; the save the game writes stays here.
+        platform::MemoryStorage storage("/wordmole");
         platform::RandomSource random(1);
         wordmole::Game game(log, storage, random);
         game.start();

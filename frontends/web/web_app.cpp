@@ -1,7 +1,7 @@
 // The game behind the page: scene tree and frame changes as JSON, rich text split here, not in JavaScript.
 #include "web_app.hpp"
 
-#include "party/party.hpp"
+#include "party/tap_filter.hpp"
 #include "platform/failure.hpp"
 #include "platform/rich_text.hpp"
 
@@ -238,11 +238,6 @@ const std::string& WebApp::frame()
     return m_out;
 }
 
-bool WebApp::press(int id)
-{
-    return m_game.press(element(id)) == platform::FrameLoop::Pressed::Ran;
-}
-
 int WebApp::tap(int id, double ms)
 {
     return static_cast<int>(m_game.tap(element(id), static_cast<std::int64_t>(ms)));
@@ -250,7 +245,7 @@ int WebApp::tap(int id, double ms)
 
 void WebApp::clock(double ms)
 {
-    m_game.party().clock(static_cast<std::int64_t>(ms));
+    m_game.clock(static_cast<std::int64_t>(ms));
 }
 
 void WebApp::set_text(int id, std::string text)

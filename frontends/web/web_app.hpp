@@ -27,8 +27,6 @@ public:
     // element with the bits of the change and only the changed values, or ""
     // when nothing changed.
     const std::string& frame();
-    // A tap on element `id`; false when it is not a button on screen.
-    bool press(int id);
     // A tap on element `id` at `ms` of the page's clock through the party
     // features' filter; the TapOutcome as a number.
     int tap(int id, double ms);

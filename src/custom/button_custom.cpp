@@ -3,6 +3,10 @@
 
 #include "flow/main.hpp"
 #include "flow/text_control.hpp"
+#include "game/events.hpp"
+#include "platform/events.hpp"
+#include "platform/failure.hpp"
+#include "platform/scene.hpp"
 #include "round/temporality.hpp"
 #include "save/data.hpp"
 #include "save/word_lists.hpp"
@@ -19,11 +23,31 @@ constexpr platform::Vec3 rows_move{0, -4500, 0};
 
 }
 
+platform::Element& editor_rows(const platform::Scene& scene)
+{
+    platform::Element* rows = scene.find(editor_rows_name);
+    if (!rows)
+        throw platform::Failure(std::string("the scene has no \"") + std::string(editor_rows_name) + "\"");
+    return *rows;
+}
+
 void Button::goToCustoming(platform::Element& buttonPart)
+{
+    // Told whether the rows were filled or the opening stopped on the way.
+    try {
+        open_editor(buttonPart);
+    } catch (const std::exception&) {
+        events().publish(EditorOpened{});
+        throw;
+    }
+    events().publish(EditorOpened{});
+}
+
+void Button::open_editor(platform::Element& buttonPart)
 {
     main().request(Customing);
     const Data data = main().ReadData();
-    platform::Element& rows = text_control().Object_customing->child(1).child(0);
+    platform::Element& rows = editor_rows(scene());
 
     for (const WordList& list : word_lists) {
         if (!list.custom() || buttonPart.name() != "Button_" + std::string(list.key))
@@ -44,7 +68,18 @@ void Button::goToCustoming(platform::Element& buttonPart)
 
 void Button::getCustom()
 {
-    platform::Element& rows = text_control().Object_customing->child(1).child(0);
+    try {
+        save_rows();
+    } catch (const std::exception&) {
+        events().publish(EditorSaved{false});
+        throw;
+    }
+    events().publish(EditorSaved{true});
+}
+
+void Button::save_rows()
+{
+    platform::Element& rows = editor_rows(scene());
     const int label = rows.child(0).child(0).child_count() - 1;
     for (int row = 0, order = 0; row < rows.child_count(); ++row, order += 2) {
         const std::string people = rows.child(row).child(0).child(label).text();

@@ -6,6 +6,7 @@
 #include "platform/element.hpp"
 
 #include <string>
+#include <string_view>
 
 namespace wordmole {
 
@@ -15,7 +16,7 @@ class Temporality;
 
 class Button final : public platform::Component {
 public:
-    std::string control;  // copy of the state word; no command reads it
+    std::string control;  // copy of the state word, which the screen flow keeps; no command reads it
 
     void start() override;  // look-up of "CenterControl"
 
@@ -40,6 +41,9 @@ public:
     int current_step() const { return step; }
 
 private:
+    void open_editor(platform::Element& buttonPart);
+    void save_rows();
+
     Main& main() const;
     TextControl& text_control() const;
     Temporality& round() const;
@@ -47,5 +51,10 @@ private:
     platform::Ref CenterControl;
     int step = 1;  // tap counter of the distribution: 4p reveal, 4p+1 shown, 4p+2 hide, 4p+3 waiting for p+1
 };
+
+// The editor's rows container (child 0 of child 1 of Object_customing), by its
+// scene object name; throws Failure when the scene lacks it.
+inline constexpr std::string_view editor_rows_name = "Rows";
+platform::Element& editor_rows(const platform::Scene& scene);
 
 }

@@ -4,7 +4,9 @@
 #include "flow/button.hpp"
 #include "flow/effect.hpp"
 #include "flow/text_control.hpp"
+#include "game/events.hpp"
 #include "platform/element.hpp"
+#include "platform/events.hpp"
 
 #include <optional>
 
@@ -26,6 +28,7 @@ void Main::update()
     if (delate >= promotion_steps) {
         delate = 0;
         convert(shown_form(*requested));
+        events().publish(ScreenEntered{*requested});
     }
 }
 

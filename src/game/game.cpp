@@ -5,7 +5,10 @@
 #include "flow/effect.hpp"
 #include "flow/main.hpp"
 #include "flow/text_control.hpp"
-#include "party/party.hpp"
+#include "party/parts.hpp"
+#include "party/tap_filter.hpp"
+#include "platform/clock.hpp"
+#include "platform/events.hpp"
 #include "platform/failure.hpp"
 #include "round/temporality.hpp"
 #include "save/initialization.hpp"
@@ -40,8 +43,6 @@ void Game::wire()
     m_center->add_component<Temporality>();
     m_center->add_component<Puzzles>();
     m_center->add_component<Initialization>();
-    // After the seven, so their order within a frame stays as it is.
-    Party& party = m_center->add_component<Party>();
 
     // The scene assigns each handle the element of the same name; an element
     // the scene lacks leaves its handle empty, one of another kind stops here.
@@ -64,7 +65,8 @@ void Game::wire()
     for (const auto& [name, command] : commands)
         m_loop.bind(name, [&b, command = command](platform::Element&) { (b.*command)(); });
     m_loop.bind("goToCustoming", [&b](platform::Element& pressed) { b.goToCustoming(pressed); });
-    party.connect(m_loop);
+    // After the seven, so their order within a frame stays as it is.
+    add_parts(*m_center, m_loop);
 }
 
 bool Game::call(std::string_view name, platform::Element* pressed)
@@ -103,14 +105,18 @@ Initialization& Game::initialization()
 {
     return m_center->get_component<Initialization>();
 }
-Party& Game::party()
-{
-    return m_center->get_component<Party>();
-}
-
 TapOutcome Game::tap(platform::Element& element, std::int64_t ms)
 {
-    return party().tap(element, ms);
+    // A tap sets the time it happened without running timers out: they run
+    // out when the front end tells the clock, as the page does every frame.
+    m_scene.clock().set(ms);
+    return part<TapFilter>().tap(m_loop, element);
+}
+
+void Game::clock(std::int64_t ms)
+{
+    m_scene.clock().set(ms);
+    m_scene.events().publish(platform::ClockTicked{ms});
 }
 
 }

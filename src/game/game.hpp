@@ -1,5 +1,6 @@
-// The whole game headless: the scene, the seven components on "CenterControl",
-// the button bindings and the frame loop. Front ends drive it through this.
+// The whole game headless: the scene, the seven components on "CenterControl"
+// and the table layer's parts after them, the button bindings and the frame
+// loop. Front ends drive it through this.
 #pragma once
 
 #include "platform/frame_loop.hpp"
@@ -16,7 +17,6 @@ class Button;
 class Effect;
 class Initialization;
 class Main;
-class Party;
 class Puzzles;
 class Temporality;
 class TextControl;
@@ -42,9 +42,12 @@ public:
     void frame() { m_loop.frame(); }
     // A tap on an element; only a button on screen runs its command.
     platform::FrameLoop::Pressed press(platform::Element& element) { return m_loop.press(element); }
-    // A tap on the page at `ms` of a steady clock: the same press, through the
-    // party features' filter (a double tap's tail, a first tap on 看答案, ...).
+    // A tap on the page at `ms` of the front end's clock: the clock is set to
+    // `ms`, and the same press runs through the table's tap filter (a double
+    // tap's tail, a first tap on 看答案, ...).
     TapOutcome tap(platform::Element& element, std::int64_t ms);
+    // The front end's clock, in milliseconds: what is timed may run out.
+    void clock(std::int64_t ms);
     // Runs Button's public command `name` as a press would, with `pressed` as
     // the pressed element; false for a name that is not a command.
     bool call(std::string_view name, platform::Element* pressed = nullptr);
@@ -60,7 +63,12 @@ public:
     Temporality& round();
     Puzzles& puzzles();
     Initialization& initialization();
-    Party& party();
+    // A part of the table layer (src/party), by its class.
+    template<class Part>
+    Part& part()
+    {
+        return m_center->get_component<Part>();
+    }
 
 private:
     void wire();

@@ -23,4 +23,13 @@ RandomSource& Component::random() const
     return scene().services().random;
 }
 
+Events& Component::events() const
+{
+    return scene().events();
+}
+Clock& Component::clock() const
+{
+    return scene().clock();
+}
+
 }

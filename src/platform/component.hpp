@@ -3,8 +3,10 @@
 
 namespace platform {
 
+class Clock;
 class DebugLog;
 class Element;
+class Events;
 class RandomSource;
 class Scene;
 class Storage;
@@ -35,6 +37,8 @@ public:
     DebugLog& log() const;
     Storage& storage() const;
     RandomSource& random() const;
+    Events& events() const;
+    Clock& clock() const;
 
 private:
     friend class Element;

@@ -1,6 +1,7 @@
 // The debug log: fixed lines for developers, never shown to players.
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -33,5 +34,17 @@ private:
     Sink m_sink;
     std::vector<std::string> m_lines;
 };
+
+// Runs `work` as one step: a failure inside it (a platform Failure or any
+// standard exception, such as a checked .at()) is written to `log` as
+// "error: <what failed>" and goes no further.
+inline void guarded(DebugLog& log, const std::function<void()>& work)
+{
+    try {
+        work();
+    } catch (const std::exception& failure) {
+        log.write(std::string("error: ") + failure.what());
+    }
+}
 
 }

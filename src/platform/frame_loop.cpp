@@ -10,20 +10,14 @@
 
 namespace platform {
 
-void FrameLoop::bind(std::string name, Command command)
+void FrameLoop::bind(std::string name, Command command, Heard heard)
 {
-    m_commands[std::move(name)] = std::move(command);
+    m_commands[std::move(name)] = {std::move(command), heard};
 }
 
 void FrameLoop::guarded(const std::function<void()>& work)
 {
-    // Standard exceptions (a checked .at(), a failed allocation) are failures too:
-    // the running game must go on.
-    try {
-        work();
-    } catch (const std::exception& failure) {
-        m_scene.services().log.write(std::string("error: ") + failure.what());
-    }
+    platform::guarded(m_scene.services().log, work);
 }
 
 template<class Step>
@@ -97,21 +91,20 @@ void FrameLoop::enter(Element& element, std::string text)
 
 void FrameLoop::run_command(std::string_view name, Element& pressed)
 {
-    // Each watcher runs guarded on its own, so a failing one cannot keep the command from running.
-    const auto tell = [&](CommandStage stage) {
-        for (const auto& watcher : m_watchers)
-            guarded([&] { watcher(name, pressed, stage); });
-    };
-    tell(CommandStage::Before);
+    const auto found = m_commands.find(name);
+    const bool heard = found == m_commands.end() || found->second.heard == Heard::Yes;
+    // The bus runs each subscriber guarded, so none can keep the command from running.
+    if (heard)
+        m_scene.events().publish(CommandStarting{});
     bool finished = false;
     guarded([&] {
-        const auto found = m_commands.find(name);
         if (found == m_commands.end())
             throw Failure("no command \"" + std::string(name) + "\"");
-        found->second(pressed);
+        found->second.run(pressed);
         finished = true;
     });
-    tell(finished ? CommandStage::After : CommandStage::Failed);
+    if (heard)
+        m_scene.events().publish(CommandEnded{finished});
 }
 
 }

@@ -12,19 +12,24 @@ namespace platform {
 class Element;
 class Scene;
 
-// When a watcher hears of a command: just before it runs, after it ran to its
-// end, or after it stopped at a failure.
-enum class CommandStage { Before, After, Failed };
+// Announced on the scene's events around every command a player's press or a
+// call runs, whatever its name: what the command itself did, its own events say.
+struct CommandStarting {};
+struct CommandEnded {
+    bool finished;  // false when it stopped at a failure
+};
 
 class FrameLoop {
 public:
     using Command = std::function<void(Element& pressed)>;
-    using Watcher = std::function<void(std::string_view name, Element& pressed, CommandStage stage)>;
+    // Whether a command is announced (CommandStarting, CommandEnded): the game's
+    // are; a feature's own command that must not count as a player's action is not.
+    enum class Heard { Yes, No };
 
     explicit FrameLoop(Scene& scene) : m_scene(scene) {}
 
     // Binds the command name that scene buttons carry to what it runs.
-    void bind(std::string name, Command command);
+    void bind(std::string name, Command command, Heard heard = Heard::Yes);
     bool has_command(std::string_view name) const { return m_commands.find(name) != m_commands.end(); }
 
     // Wakes every component, then runs every before-first-frame step. Components
@@ -57,10 +62,6 @@ public:
     // name is logged as a failure.
     void run_command(std::string_view name, Element& pressed);
 
-    // Lets features beside the game's own see every command run, by name, around
-    // the command itself; the command runs the same whatever the watcher does.
-    void watch(Watcher watcher) { m_watchers.push_back(std::move(watcher)); }
-
     // Runs `work` as one step or command: a failure inside it is logged as
     // "error: <what failed>" and goes no further.
     void guarded(const std::function<void()>& work);
@@ -70,8 +71,11 @@ private:
     void each_component(Step step);
 
     Scene& m_scene;
-    std::map<std::string, Command, std::less<>> m_commands;
-    std::vector<Watcher> m_watchers;
+    struct Bound {
+        Command run;
+        Heard heard = Heard::Yes;
+    };
+    std::map<std::string, Bound, std::less<>> m_commands;
 };
 
 }

@@ -83,6 +83,7 @@ std::unique_ptr<Element> build(Scene& scene, std::span<const SceneNode> nodes, s
 
 Scene::Scene(std::string_view scene_json, DebugLog& log, Storage& storage, RandomSource& random)
     : m_services{*this, log, storage, random}
+    , m_events(log)
 {
     try {
         const Json document = Json::parse(scene_json);
@@ -96,6 +97,7 @@ Scene::Scene(std::string_view scene_json, DebugLog& log, Storage& storage, Rando
 
 Scene::Scene(std::span<const SceneNode> nodes, DebugLog& log, Storage& storage, RandomSource& random)
     : m_services{*this, log, storage, random}
+    , m_events(log)
 {
     std::size_t next = 0;
     while (next < nodes.size())

@@ -1,8 +1,10 @@
 // The scene: the element tree loaded from the scene file, and the services its components use.
 #pragma once
 
+#include "platform/clock.hpp"
 #include "platform/component.hpp"
 #include "platform/element.hpp"
+#include "platform/events.hpp"
 
 #include <memory>
 #include <span>
@@ -50,6 +52,9 @@ public:
     const std::vector<Element*>& elements() const { return m_elements; }
 
     Services& services() { return m_services; }
+    // What the components announce to each other, and the front end's time.
+    Events& events() { return m_events; }
+    Clock& clock() { return m_clock; }
 
     // The elements changed since the last call, each with what changed, in the
     // order they first changed.
@@ -62,6 +67,8 @@ private:
     void finish();
 
     Services m_services;
+    Events m_events;
+    Clock m_clock;
     std::vector<std::unique_ptr<Element>> m_roots;
     std::vector<Element*> m_elements;
     std::vector<unsigned> m_changes;  // per element id

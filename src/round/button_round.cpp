@@ -3,10 +3,13 @@
 
 #include "flow/main.hpp"
 #include "flow/text_control.hpp"
+#include "game/events.hpp"
 #include "platform/debug_log.hpp"
+#include "platform/events.hpp"
 #include "platform/failure.hpp"
 #include "platform/parse_int.hpp"
 #include "platform/random.hpp"
+#include "round/set_up.hpp"
 #include "round/temporality.hpp"
 #include "save/data.hpp"
 #include "save/word_lists.hpp"
@@ -20,10 +23,6 @@ namespace wordmole {
 
 namespace {
 
-// Most players one round deals: more would not fit the screens, and the sum of
-// three 32-bit counts could overflow or ask for an array of billions.
-constexpr std::int64_t max_players = 99;
-
 // The survivor line, the same layout at set-up and after every elimination.
 std::string survival_line(int people, int spy, int whiteboard)
 {
@@ -31,37 +30,35 @@ std::string survival_line(int people, int spy, int whiteboard)
         + std::to_string(whiteboard);
 }
 
-struct Counts {
-    int people = 0;
-    int spy = 0;
-    int whiteboard = 0;
-
-    int total() const { return people + spy + whiteboard; }
-};
-
-// The three typed counts, or nothing when a round cannot start with them. The
-// blanks count may be left out (it becomes "0", in the field too); a count that
-// is not a 32-bit integer throws.
-std::optional<Counts> check_counts(TextControl& ui, platform::DebugLog& log)
+// The three typed counts, or nothing when a round cannot start with them; each
+// refusal is announced with the reason the players are told. The blanks count
+// may be left out (it becomes "0", in the field too); a count that is not a
+// 32-bit integer throws.
+std::optional<Counts> check_counts(TextControl& ui, platform::DebugLog& log, platform::Events& events)
 {
     const std::string people_text = ui.InputField_people->text();
     const std::string spy_text = ui.InputField_spy->text();
     std::string whiteboard_text = ui.InputField_whiteboard->text();
-    if (people_text.empty() || spy_text.empty())
+    if (people_text.empty() || spy_text.empty()) {
+        events.publish(StartRefused{std::string(unfilled_reason)});
         return std::nullopt;
+    }
     if (whiteboard_text.empty()) {
         ui.InputField_whiteboard->set_text("0");
         whiteboard_text = "0";
     }
 
-    const Counts counts{platform::parse_int32(people_text), platform::parse_int32(spy_text),
-                        platform::parse_int32(whiteboard_text)};
-    // The bound comes last, once every count is known to be small and
-    // positive enough for a 64-bit sum.
-    if (counts.whiteboard < 0 || counts.spy < 1 || counts.people < 2 || counts.people <= counts.spy
-        || counts.spy < counts.whiteboard
-        || static_cast<std::int64_t>(counts.people) + counts.spy + counts.whiteboard > max_players) {
+    Counts counts;
+    try {
+        counts = {platform::parse_int32(people_text), platform::parse_int32(spy_text),
+                  platform::parse_int32(whiteboard_text)};
+    } catch (const platform::Failure&) {
+        events.publish(StartRefused{std::string(not_a_number_reason)});
+        throw;
+    }
+    if (const SetUpCheck* failed = failed_check(counts)) {
         log.write("人數不合格");
+        events.publish(StartRefused{failed->reason()});
         return std::nullopt;
     }
     return counts;
@@ -93,6 +90,8 @@ std::vector<int> deal(const Counts& counts, platform::Random& generator)
 struct WordPair {
     std::string people;
     std::string spy;
+    const WordList* list = nullptr;        // none for typed words
+    const WordList* empty_list = nullptr;  // a chosen custom list with no pair yet
 };
 
 // The round's words: the two typed in, else a pair drawn from the list the
@@ -120,7 +119,10 @@ WordPair pick_pair(Main& main, TextControl& ui, platform::Random& generator)
     } else if (from) {
         list = data.*from->member;
     }
+    const WordList* empty_list = nullptr;
     if (list.empty()) {
+        if (from && from->custom())
+            empty_list = from;
         from = &word_lists.front();
         list = data.*from->member;
     }
@@ -137,13 +139,13 @@ WordPair pick_pair(Main& main, TextControl& ui, platform::Random& generator)
     const std::string first = list.at(first_index);
     const std::string second = list.at(first_index + 1);
     if (from->custom())
-        return {first, second};
+        return {first, second, from, empty_list};
 
     // Both words leave the list in one write: the second has moved up to
     // first_index once the first is gone.
     main.consume_pair(std::string(from->key), first_index);
     const bool first_to_people = generator.range(0, 2) == 1;
-    return first_to_people ? WordPair{first, second} : WordPair{second, first};
+    return first_to_people ? WordPair{first, second, from, empty_list} : WordPair{second, first, from, empty_list};
 }
 
 // The round state and the texts of a new round.
@@ -172,7 +174,7 @@ void fill_round(Temporality& state, TextControl& ui, const Counts& counts, std::
 void Button::Startgame()
 {
     auto& ui = text_control();
-    const std::optional<Counts> counts = check_counts(ui, log());
+    const std::optional<Counts> counts = check_counts(ui, log(), events());
     if (!counts)
         return;
     // One generator per press: the deal draws first, then the pair.
@@ -181,6 +183,8 @@ void Button::Startgame()
     const WordPair pair = pick_pair(main(), ui, generator);
     fill_round(round(), ui, *counts, std::move(order), pair);
     main().request(Distribute);
+    events().publish(RoundDealt{counts->people, counts->spy, counts->whiteboard, round().order, pair.people, pair.spy,
+                                pair.list, pair.empty_list});
 }
 
 void Button::showHide()
@@ -205,13 +209,16 @@ void Button::showHide()
         ui.Text_cipher->set_active(true);
         ui.Text_remind->set_text("點擊關閉暗號");
         step = step + 1;
+        events().publish(WordShown{player});
     }
 
     // Hide. The counter's first value, 1, makes the very first tap a hide.
     if (step % 4 == 2) {
+        const bool was_shown = ui.Text_cipher->active();
         ui.Text_cipher->set_active(false);
         ui.Text_remind->set_text("點擊顯示暗號");
         step = step + 1;
+        events().publish(WordHidden{step / 4, was_shown});
     }
 
     // After the last player's hide the label keeps naming him.
@@ -226,19 +233,28 @@ void Button::confirm()
     auto& ui = text_control();
     auto& state = round();
 
+    events().publish(VoteStarting{});
+    const auto refuse = [&](VoteRefusal why) { events().publish(VoteRefused{why, state.int_total}); };
+
     const std::string entry = ui.InputField_discuss->text();
     if (entry.empty())
-        return;
+        return refuse(VoteRefusal::Empty);
 
     // Throws on anything but a 32-bit integer; the entry keeps its text then.
-    const int player = platform::parse_int32(entry);
+    int player = 0;
+    try {
+        player = platform::parse_int32(entry);
+    } catch (const platform::Failure&) {
+        refuse(VoteRefusal::NotANumber);
+        throw;
+    }
 
     ui.InputField_discuss->set_text("");
 
     // Not switched on here: the message shows only once a number in range has been entered.
     if (player < 1 || player > state.int_total) {
         ui.Text_identity->set_text("沒有這個人");
-        return;
+        return refuse(VoteRefusal::NoSuchPlayer);
     }
 
     ui.Text_identity->set_active(true);
@@ -246,9 +262,10 @@ void Button::confirm()
     int& code = state.order.at(player - 1);
     if (code == role_out) {
         ui.Text_identity->set_text("他已經掛了");
-        return;
+        return refuse(VoteRefusal::AlreadyOut);
     }
 
+    const int role = code;
     if (code == role_civilian) {
         ui.Text_identity->set_text(coloured(role_civilian, std::to_string(player) + "號玩家是平民"));
         state.int_survival_people = state.int_survival_people - 1;
@@ -276,21 +293,32 @@ void Button::confirm()
 
     // Every test runs at every elimination; the latch keeps the first
     // verdict on the heading, and the earliest test wins a tie.
+    std::optional<int> winner;
     if (state.int_survival_spy + state.int_survival_whiteboard == 0) {
-        if (!state.stopGame)
+        if (!state.stopGame) {
             ui.Text_discuss->set_text(coloured(role_civilian, "平民勝利"));
+            winner = role_civilian;
+        }
         state.stopGame = true;
     }
     if (state.int_survival_spy >= state.int_survival_people - 1) {
-        if (!state.stopGame)
+        if (!state.stopGame) {
             ui.Text_discuss->set_text(coloured(role_spy, "臥底勝利"));
+            winner = role_spy;
+        }
         state.stopGame = true;
     }
     if (state.int_survival_whiteboard != 0 && state.int_survival_spy != state.int_spy) {
-        if (!state.stopGame)
+        if (!state.stopGame) {
             ui.Text_discuss->set_text(coloured(role_blank, "白板勝利"));
+            winner = role_blank;
+        }
         state.stopGame = true;
     }
+
+    events().publish(VoteCounted{player, role, state.int_survival_total});
+    if (winner)
+        events().publish(VerdictReached{*winner});
 }
 
 void Button::answer()
@@ -315,6 +343,7 @@ void Button::end()
     ui.InputField_discuss->set_text("");
 
     round().stopGame = false;
+    events().publish(RoundEnded{});
 }
 
 }

@@ -488,19 +488,31 @@ std::string encode_data(const Data& data)
     return out;
 }
 
-Data decode_data(std::string_view text)
+std::optional<Data> decode_canonical(std::string_view text)
+{
+    Data data;
+    if (text.find('\0') == std::string_view::npos && CanonicalReader(text).read(data))
+        return data;
+    return std::nullopt;
+}
+
+Data decode_general(std::string_view text)
 {
     // The parser takes a NUL byte for the end of the text; in JSON it can only be an error.
     if (text.find('\0') != std::string_view::npos)
         throw platform::Failure("the save file is not valid JSON: it holds a NUL byte");
     Data data;
-    if (CanonicalReader(text).read(data))
-        return data;
-    data = Data{};
     DataReader reader(data);
     if (!nlohmann::json::sax_parse(text.data(), text.data() + text.size(), &reader))
         throw platform::Failure(reader.problem());
     return data;
+}
+
+Data decode_data(std::string_view text)
+{
+    if (std::optional<Data> data = decode_canonical(text))
+        return std::move(*data);
+    return decode_general(text);
 }
 
 }

@@ -90,6 +90,8 @@ test('看答案 shows the answer only at a second tap within 3 s', async () => {
   await helpers.tap(page, 'Button_answer');
   assert.equal(await helpers.shown(page, 'Text_answer'), false);
   assert.equal(await page.innerText('[data-name="Button_answer"]'), '再按一次看答案');
+  // The page reads what the tap came to by the game's own codes.
+  assert.equal(await page.evaluate(() => window.wordmole.lastTap), 'Armed');
   await page.waitForTimeout(3200);
   await helpers.frames(page);
   assert.equal(await page.innerText('[data-name="Button_answer"]'), '看答案', 'the arming runs out');
@@ -97,6 +99,7 @@ test('看答案 shows the answer only at a second tap within 3 s', async () => {
   await helpers.tap(page, 'Button_answer');
   await helpers.tap(page, 'Button_answer');
   assert.equal(await helpers.shown(page, 'Text_answer'), true);
+  assert.equal(await page.evaluate(() => window.wordmole.lastTap), 'Ran');
   await helpers.tap(page, 'Button_answer');
   assert.equal(await helpers.shown(page, 'Text_answer'), false, 'one tap hides it');
   await page.close();

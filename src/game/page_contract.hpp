@@ -1,0 +1,17 @@
+// What the page relies on, stated by the game once: the tap outcomes, the change
+// bits of a frame's changes, and the scene elements the page handles by name.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace wordmole {
+
+// One JSON object: "tap" (outcome name to value), "changes" (change name to
+// bit) and "elements" (each page job to the scene object names it handles).
+const std::string& page_contract_json();
+
+// Every scene object name "elements" holds, for checking them against the scene.
+std::vector<std::string> page_element_names();
+
+}

@@ -1,0 +1,102 @@
+// Players get told what 儲存 stored and which half-filled rows it left out.
+#include "party/editor_report.hpp"
+
+#include "game/events.hpp"
+#include "party/editor_rows.hpp"
+#include "party/table_events.hpp"
+#include "platform/events.hpp"
+#include "platform/scene.hpp"
+
+namespace wordmole {
+
+void EditorReport::start()
+{
+    m_label = scene().find("Text_saveReport");
+    auto& bus = events();
+    bus.subscribe<EditorSaved>([this](const EditorSaved& saved) {
+        if (!saved.ok) {
+            show("儲存失敗，請再按一次儲存");
+            return;
+        }
+        show(report(editor_texts(scene())));
+        mark_half_rows(true);
+    });
+    bus.subscribe<LeaveAsked>([this](const auto&) { show("還有沒儲存的修改；再按一次返回就不儲存"); });
+    bus.subscribe<EditorOpened>([this](const auto&) {
+        m_message.hide();
+        if (m_label)
+            m_label->set_active(false);
+    });
+    bus.subscribe<ScreenEntered>([this](const ScreenEntered& entered) {
+        m_message.hide();
+        if (entered.screen != Customing)
+            return;
+        if (m_label)
+            m_label->set_active(false);
+        // A new opening starts without marks.
+        clear_marks();
+    });
+}
+
+void EditorReport::update()
+{
+    m_message.follow();
+    if (m_rows_marked)
+        mark_half_rows(false);
+}
+
+void EditorReport::show(const std::string& text)
+{
+    // The report stays until a row changes.
+    if (m_label)
+        m_message.show(*m_label, text, editor_fields(scene()));
+}
+
+void EditorReport::clear_marks()
+{
+    platform::Element* container = find_editor_rows(scene());
+    for (int r = 0; container && r < container->child_count(); ++r) {
+        if (container->child(r).child_count() > 2)
+            container->child(r).child(2).set_active(false);
+    }
+    m_rows_marked = false;
+}
+
+void EditorReport::mark_half_rows(bool after_save)
+{
+    platform::Element* container = find_editor_rows(scene());
+    m_rows_marked = false;
+    for (int r = 0; container && r < container->child_count(); ++r) {
+        platform::Element& row = container->child(r);
+        // The mark is the row's third child, after its two fields.
+        if (row.child_count() < 3)
+            continue;
+        const bool half = row.child(0).text().empty() != row.child(1).text().empty();
+        platform::Element& mark = row.child(2);
+        // After a save every half row is marked; later a mark only goes, once its row is mended.
+        const bool on = half && (after_save || mark.active());
+        mark.set_active(on);
+        m_rows_marked = m_rows_marked || on;
+    }
+}
+
+std::string EditorReport::report(const std::vector<std::pair<std::string, std::string>>& rows)
+{
+    int saved = 0;
+    std::string half;
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        const bool first = !rows[row].first.empty();
+        const bool second = !rows[row].second.empty();
+        if (first && second) {
+            ++saved;
+        } else if (first != second) {
+            half += (half.empty() ? "" : "、") + std::to_string(row + 1);
+        }
+    }
+    std::string report = "已儲存 " + std::to_string(saved) + " 組";
+    if (!half.empty())
+        report += "；第 " + half + " 列只填了一格，沒有儲存";
+    return report;
+}
+
+}

@@ -1,0 +1,33 @@
+// Players get told what 儲存 stored, which half-filled rows it left out (marked
+// on the rows), when it failed, and the question before unsaved edits are dropped.
+#pragma once
+
+#include "party/message.hpp"
+#include "platform/component.hpp"
+#include "platform/element.hpp"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace wordmole {
+
+class EditorReport final : public platform::Component {
+public:
+    void start() override;
+    void update() override;  // the report goes once a row changes; a mended row loses its mark
+
+    // The report after 儲存: how many rows were stored, and which half-filled rows were not.
+    static std::string report(const std::vector<std::pair<std::string, std::string>>& rows);
+
+private:
+    void show(const std::string& text);
+    void mark_half_rows(bool after_save);
+    void clear_marks();
+
+    Message m_message;
+    platform::Element* m_label = nullptr;
+    bool m_rows_marked = false;  // some half-filled row carries its mark
+};
+
+}

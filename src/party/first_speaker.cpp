@@ -1,0 +1,59 @@
+// Players get told who starts the discussion, drawn without touching the game's own draws.
+#include "party/first_speaker.hpp"
+
+#include "game/events.hpp"
+#include "platform/events.hpp"
+#include "platform/random.hpp"
+#include "platform/scene.hpp"
+#include "round/temporality.hpp"
+
+#include <vector>
+
+namespace wordmole {
+
+namespace {
+
+// Mixed into the first speaker's seed so his draw is not the next round's deal.
+constexpr std::uint64_t speaker_salt = 0x5BEAC0DE2A11F00Dull;
+
+}
+
+void FirstSpeaker::start()
+{
+    m_label = scene().find("Text_firstSpeaker");
+    events().subscribe<ScreenEntered>([this](const ScreenEntered& entered) {
+        if (entered.screen == Discuss)
+            draw();
+    });
+}
+
+std::string FirstSpeaker::line(int player)
+{
+    return "由 " + std::to_string(player) + " 號玩家先開始描述";
+}
+
+void FirstSpeaker::draw()
+{
+    m_player.reset();
+    // A scene without the label has the feature off, and draws nothing.
+    if (!m_label)
+        return;
+    const auto& order = object().get_component<Temporality>().order;
+    std::vector<int> living;
+    for (std::size_t seat = 0; seat < order.size(); ++seat) {
+        if (order[seat] != role_out)
+            living.push_back(static_cast<int>(seat) + 1);
+    }
+    if (!living.empty()) {
+        // A copy of the game's seed sequence: the draws of later presses stay as they were.
+        platform::RandomSource fork = random();
+        platform::Random peek = fork.make_generator();
+        const auto seed = static_cast<std::uint64_t>(peek.range(0, 1 << 30)) ^ speaker_salt;
+        platform::Random pick(seed);
+        m_player = living.at(static_cast<std::size_t>(pick.range(0, static_cast<int>(living.size()))));
+        m_label->set_text(line(*m_player));
+    }
+    m_label->set_active(m_player.has_value());
+}
+
+}

@@ -1,0 +1,28 @@
+// Players get told who starts the discussion: a living player drawn as the discussion opens.
+#pragma once
+
+#include "platform/component.hpp"
+#include "platform/element.hpp"
+
+#include <optional>
+#include <string>
+
+namespace wordmole {
+
+class FirstSpeaker final : public platform::Component {
+public:
+    void start() override;
+
+    std::optional<int> first_speaker() const { return m_player; }
+
+    // The line for player number `player`.
+    static std::string line(int player);
+
+private:
+    void draw();
+
+    platform::Element* m_label = nullptr;
+    std::optional<int> m_player;
+};
+
+}

@@ -1,0 +1,52 @@
+// Players get told why 開始遊戲 or a vote did nothing: the set-up's own reason, or the numbers a vote takes.
+#include "party/refusal_reasons.hpp"
+
+#include "flow/text_control.hpp"
+#include "game/events.hpp"
+#include "party/table_events.hpp"
+#include "platform/events.hpp"
+#include "platform/scene.hpp"
+
+#include <string>
+
+namespace wordmole {
+
+void RefusalReasons::start()
+{
+    m_start_label = scene().find("Text_startReason");
+    m_vote_label = scene().find("Text_voteReason");
+    const auto& ui = object().get_component<TextControl>();
+
+    auto& bus = events();
+    bus.subscribe<StartRefused>([this, &ui](const StartRefused& refused) {
+        if (!m_start_label || !ui.InputField_people || !ui.InputField_spy || !ui.InputField_whiteboard)
+            return;
+        m_message.show(*m_start_label, refused.reason,
+                       {ui.InputField_people.pointer(), ui.InputField_spy.pointer(), ui.InputField_whiteboard.pointer(),
+                        ui.InputField_customPeople.pointer(), ui.InputField_customSpy.pointer(),
+                        ui.Dropdown_puzzle.pointer()});
+    });
+    bus.subscribe<VoteRefused>([this, &ui](const VoteRefused& refused) {
+        m_message.hide();
+        if (!m_vote_label)
+            return;
+        // One already out is told by the identity line itself.
+        if (refused.why == VoteRefusal::AlreadyOut) {
+            m_vote_label->set_active(false);
+            return;
+        }
+        m_message.show(*m_vote_label, "請輸入 1 到 " + std::to_string(refused.players) + " 的號碼",
+                       {ui.InputField_discuss.pointer()});
+    });
+    bus.subscribe<RoundDealt>([this](const auto&) { m_message.hide(); });
+    bus.subscribe<VoteCounted>([this](const auto&) { m_message.hide(); });
+    bus.subscribe<VoteTakenBack>([this](const auto&) { m_message.hide(); });
+    bus.subscribe<ScreenEntered>([this](const auto&) { m_message.hide(); });
+}
+
+void RefusalReasons::update()
+{
+    m_message.follow();
+}
+
+}

@@ -1,0 +1,82 @@
+// Players get every seat's role once the round is decided or its answer is out.
+#include "party/seat_list.hpp"
+
+#include "flow/text_control.hpp"
+#include "game/events.hpp"
+#include "party/table_events.hpp"
+#include "platform/events.hpp"
+#include "platform/frame_loop.hpp"
+#include "platform/scene.hpp"
+#include "round/temporality.hpp"
+
+#include <algorithm>
+
+namespace wordmole {
+
+namespace {
+
+// Each role's name, by role code.
+const char* role_name(int role)
+{
+    switch (role) {
+    case role_civilian:
+        return "平民";
+    case role_spy:
+        return "臥底";
+    case role_blank:
+        return "白板";
+    }
+    return nullptr;
+}
+
+}
+
+void SeatList::start()
+{
+    m_label = scene().find("Text_seats");
+    auto& bus = events();
+    bus.subscribe<RoundDealt>([this](const RoundDealt& dealt) { m_dealt = dealt.seats; });
+    bus.subscribe<ScreenEntered>([this](const ScreenEntered& entered) {
+        // The deal as the discussion finds it, while nobody is out yet.
+        const auto& order = object().get_component<Temporality>().order;
+        if (entered.screen == Discuss && std::find(order.begin(), order.end(), role_out) == order.end())
+            m_dealt = order;
+    });
+    // What a command changed shows at once, not a frame later.
+    bus.subscribe<platform::CommandEnded>([this](const auto&) { draw(); });
+    bus.subscribe<VoteTakenBack>([this](const auto&) { draw(); });
+}
+
+void SeatList::update()
+{
+    draw();
+}
+
+void SeatList::draw()
+{
+    if (!m_label)
+        return;
+    const auto& ui = object().get_component<TextControl>();
+    const auto& round = object().get_component<Temporality>();
+    const bool decided = round.stopGame || (ui.Text_answer && ui.Text_answer->active());
+    const bool shown = decided && !m_dealt.empty();
+    m_label->set_text(shown ? line(m_dealt, round.order) : "");
+    m_label->set_active(shown);
+}
+
+std::string SeatList::line(const std::vector<int>& dealt, const std::vector<int>& order)
+{
+    std::string line;
+    for (std::size_t seat = 0; seat < dealt.size(); ++seat) {
+        const char* name = role_name(dealt[seat]);
+        if (!name)
+            continue;
+        if (!line.empty())
+            line += "  ";
+        const bool out = seat < order.size() && order[seat] == role_out;
+        line += coloured(dealt[seat], std::to_string(seat + 1) + " " + name + (out ? "（出局）" : ""));
+    }
+    return line;
+}
+
+}

@@ -1,0 +1,111 @@
+// Players get a mistaken vote back, one counted vote at a time, back to the start of the round.
+#include "party/vote_history.hpp"
+
+#include "flow/main.hpp"
+#include "flow/text_control.hpp"
+#include "game/events.hpp"
+#include "party/table_events.hpp"
+#include "platform/events.hpp"
+#include "platform/frame_loop.hpp"
+#include "platform/scene.hpp"
+#include "round/temporality.hpp"
+
+namespace wordmole {
+
+namespace {
+
+bool active(const platform::Ref& ref)
+{
+    return ref && ref->active();
+}
+
+}
+
+void VoteHistory::start()
+{
+    m_main = &object().get_component<Main>();
+    m_ui = &object().get_component<TextControl>();
+    m_round = &object().get_component<Temporality>();
+    m_button = scene().find("Button_undoVote");
+
+    auto& bus = events();
+    bus.subscribe<VoteStarting>([this](const auto&) { m_before = snapshot(); });
+    bus.subscribe<VoteCounted>([this](const auto&) {
+        if (m_before)
+            m_votes.push_back(std::move(*m_before));
+        m_before.reset();
+    });
+    bus.subscribe<VoteRefused>([this](const auto&) { m_before.reset(); });
+    bus.subscribe<RoundDealt>([this](const auto&) { m_votes.clear(); });
+    bus.subscribe<RoundEnded>([this](const auto&) { m_votes.clear(); });
+    // What a command changed shows at once, not a frame later.
+    bus.subscribe<platform::CommandEnded>([this](const auto&) { show_button(); });
+}
+
+void VoteHistory::update()
+{
+    m_screen = m_main->control;
+    show_button();
+}
+
+void VoteHistory::show_button()
+{
+    if (m_button)
+        m_button->set_active(is_shown(m_screen, Discuss) && !m_votes.empty());
+}
+
+VoteHistory::Before VoteHistory::snapshot() const
+{
+    const auto& ui = *m_ui;
+    const auto& round = *m_round;
+    Before s;
+    s.order = round.order;
+    s.survival_people = round.int_survival_people;
+    s.survival_spy = round.int_survival_spy;
+    s.survival_whiteboard = round.int_survival_whiteboard;
+    s.survival_total = round.int_survival_total;
+    s.stopGame = round.stopGame;
+    s.survival_line = ui.Text_survival ? ui.Text_survival->text() : "";
+    s.identity_line = ui.Text_identity ? ui.Text_identity->text() : "";
+    s.identity_on = active(ui.Text_identity);
+    s.heading = ui.Text_discuss ? ui.Text_discuss->text() : "";
+    s.entry_on = active(ui.InputField_discuss);
+    s.confirm_on = active(ui.Button_confirm);
+    return s;
+}
+
+void VoteHistory::restore(const Before& before)
+{
+    auto& ui = *m_ui;
+    auto& round = *m_round;
+    round.order = before.order;
+    round.int_survival_people = before.survival_people;
+    round.int_survival_spy = before.survival_spy;
+    round.int_survival_whiteboard = before.survival_whiteboard;
+    round.int_survival_total = before.survival_total;
+    round.stopGame = before.stopGame;
+    if (ui.Text_survival)
+        ui.Text_survival->set_text(before.survival_line);
+    if (ui.Text_identity) {
+        ui.Text_identity->set_text(before.identity_line);
+        ui.Text_identity->set_active(before.identity_on);
+    }
+    if (ui.Text_discuss)
+        ui.Text_discuss->set_text(before.heading);
+    if (ui.InputField_discuss)
+        ui.InputField_discuss->set_active(before.entry_on);
+    if (ui.Button_confirm)
+        ui.Button_confirm->set_active(before.confirm_on);
+}
+
+void VoteHistory::undoVote()
+{
+    if (m_votes.empty())
+        return;
+    restore(m_votes.back());
+    m_votes.pop_back();
+    events().publish(VoteTakenBack{});
+    show_button();
+}
+
+}

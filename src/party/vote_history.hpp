@@ -1,0 +1,58 @@
+// Players get a mistaken vote back: each tap on the take-back button restores
+// the round as it stood before the latest counted vote.
+#pragma once
+
+#include "platform/component.hpp"
+#include "platform/element.hpp"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace wordmole {
+
+class Main;
+class TextControl;
+class Temporality;
+
+class VoteHistory final : public platform::Component {
+public:
+    void start() override;
+    void update() override;  // follows the screen: the button shows on the discussion only
+
+    // Takes back the latest counted vote of the round, if any (the command "undoVote").
+    void undoVote();
+
+    std::size_t votes_to_take_back() const { return m_votes.size(); }
+
+private:
+    // Everything one counted vote can change, as it was just before the vote.
+    struct Before {
+        std::vector<int> order;
+        int survival_people = 0;
+        int survival_spy = 0;
+        int survival_whiteboard = 0;
+        int survival_total = 0;
+        bool stopGame = false;
+        std::string survival_line;
+        std::string identity_line;
+        bool identity_on = false;
+        std::string heading;
+        bool entry_on = false;
+        bool confirm_on = false;
+    };
+    Before snapshot() const;
+    void restore(const Before& before);
+    void show_button();
+
+    Main* m_main = nullptr;
+    TextControl* m_ui = nullptr;
+    Temporality* m_round = nullptr;
+    platform::Element* m_button = nullptr;
+
+    std::string m_screen;            // the state word seen in the last frame
+    std::vector<Before> m_votes;     // counted votes of this round, latest last
+    std::optional<Before> m_before;  // taken as every vote starts
+};
+
+}

@@ -1,0 +1,42 @@
+// The set-up's table of count rules and what each tells the players.
+#include "round/set_up.hpp"
+
+namespace wordmole {
+
+namespace {
+
+// The bound comes last, once every count is known to be small and positive
+// enough for a 64-bit sum.
+// clang-format off
+constexpr SetUpCheck checks[] = {
+    {[](const Counts& c) { return c.whiteboard >= 0; },                  "白板人數不能是負數"},
+    {[](const Counts& c) { return c.spy >= 1; },                         "臥底至少要 1 人"},
+    {[](const Counts& c) { return c.people >= 2 && c.people > c.spy; },  "平民至少要 2 人，而且比臥底多"},
+    {[](const Counts& c) { return c.spy >= c.whiteboard; },              "白板不能比臥底多"},
+    {[](const Counts& c) {
+         return static_cast<std::int64_t>(c.people) + c.spy + c.whiteboard <= max_players; },
+                                                                         "最多 {max} 位玩家"},
+};
+// clang-format on
+
+}
+
+std::string SetUpCheck::reason() const
+{
+    std::string out = text;
+    const auto at = out.find("{max}");
+    if (at != std::string::npos)
+        out.replace(at, 5, std::to_string(max_players));
+    return out;
+}
+
+const SetUpCheck* failed_check(const Counts& counts)
+{
+    for (const SetUpCheck& check : checks) {
+        if (!check.holds(counts))
+            return &check;
+    }
+    return nullptr;
+}
+
+}
