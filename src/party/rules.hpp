@@ -16,7 +16,7 @@ inline constexpr std::int64_t hide_guard_ms = 600;
 inline constexpr std::int64_t answer_arm_ms = 3000;
 // The least alpha the page draws a blinking prompt with, so it never fades
 // out of reading; the game's own alpha values stay as they are.
-inline constexpr double pulse_floor = 0.35;
+inline constexpr double pulse_floor = 0.75;
 // The most players a round deals (the set-up's own bound).
 inline constexpr std::int64_t max_players = 99;
 
