@@ -21,6 +21,9 @@ async function main() {
     { file: 'icon-512.png', size: 512, scale: 1, background: 'transparent' },
     // Maskable: full-bleed background, the drawing inside the central safe zone.
     { file: 'icon-maskable-512.png', size: 512, scale: 0.78, background: '#2d1763' },
+    // iOS's home screen: opaque (it fills see-through pixels with black) and corners of its own, so the
+    // drawing's background runs out to the square's corners.
+    { file: 'apple-touch-icon-180.png', size: 180, scale: 1, background: '#2d1763' },
   ];
   for (const output of outputs) {
     await page.setViewportSize({ width: output.size, height: output.size });

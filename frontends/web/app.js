@@ -376,13 +376,19 @@
 
   // The visual viewport is what the on-screen keyboard leaves: the layout keeps
   // the screen's main action inside it.
+  let keyboardShown = 0;
   function followViewport() {
     const viewport = window.visualViewport;
     const height = viewport ? viewport.height : window.innerHeight;
-    const keyboard = Math.max(0, window.innerHeight - height - (viewport ? viewport.offsetTop : 0));
+    const keyboard = Math.round(Math.max(0, window.innerHeight - height - (viewport ? viewport.offsetTop : 0)));
     const style = document.documentElement.style;
     style.setProperty('--viewport-height', `${Math.round(height)}px`);
-    style.setProperty('--keyboard', `${Math.round(keyboard)}px`);
+    style.setProperty('--keyboard', `${keyboard}px`);
+    // A keyboard opening under the focused field: the field moves up above the riding action (the page's
+    // scroll padding), where the browser's own scroll would leave it under it.
+    const field = document.activeElement;
+    if (keyboard > keyboardShown && field && field.matches('input, select')) field.scrollIntoView({ block: 'nearest' });
+    keyboardShown = keyboard;
   }
   followViewport();
   if (window.visualViewport) {

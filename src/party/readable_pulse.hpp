@@ -5,6 +5,6 @@ namespace wordmole {
 
 // The least alpha the page draws a blinking prompt with, so it never fades
 // out of reading; the game's own alpha values stay as they are.
-inline constexpr double pulse_floor = 0.35;
+inline constexpr double pulse_floor = 0.75;
 
 }

@@ -10,11 +10,12 @@ const style = `
   [data-contrast-hide]::placeholder { color: transparent !important; -webkit-text-fill-color: transparent !important; }
   [data-contrast-hide="clip"] { background: none !important; }
   [data-contrast-hide-before]::before { color: transparent !important; text-shadow: none !important; }
-  #game [style*="opacity"] { opacity: 1 !important; }
 `;
+// A blinking prompt is measured at full strength, unless the caller asks for the page as it stands.
+const fullStrength = '#game [style*="opacity"] { opacity: 1 !important; }';
 
 // Every text on screen: elements with text of their own, inputs and the dropdown, and generated text.
-function collect() {
+function collect(asShown) {
   const found = [];
   const named = (node) => node.closest('[data-name]')?.dataset.name || node.className;
   const visibleBox = (node) => {
@@ -37,7 +38,7 @@ function collect() {
   const opacity = (node) => {
     let value = 1;
     for (let up = node; up; up = up.parentElement) {
-      const own = up.hasAttribute('style') && up.style.opacity ? 1 : Number(getComputedStyle(up).opacity);
+      const own = !asShown && up.hasAttribute('style') && up.style.opacity ? 1 : Number(getComputedStyle(up).opacity);
       value *= own;
     }
     return value;
@@ -138,17 +139,18 @@ function lowest(shown, hidden, text) {
 }
 
 // Measures every text on the current screen of a Playwright page. `seen` carries the texts measured on
-// earlier stops (the same words in the same place): those are not measured again.
-async function measureContrast(page, seen = new Set()) {
+// earlier stops (the same words in the same place): those are not measured again. With `asShown`, texts
+// keep the opacity they have on screen now (a blinking prompt caught at its faintest).
+async function measureContrast(page, seen = new Set(), { asShown = false } = {}) {
   // A constructed sheet, not a <style> tag: the page's policy allows no inline style.
   const added = await page.evaluateHandle((css) => {
     const sheet = new CSSStyleSheet();
     sheet.replaceSync(css);
     document.adoptedStyleSheets = [...document.adoptedStyleSheets, sheet];
     return sheet;
-  }, style);
+  }, asShown ? style : style + fullStrength);
   try {
-    const texts = await page.evaluate(collect);
+    const texts = await page.evaluate(collect, asShown);
     const rows = [];
     for (const text of texts) {
       const key = JSON.stringify([text.name, text.kind, text.text, text.box, text.color]);

@@ -84,7 +84,7 @@ test('every opening of the introduction and the editor starts at the top', async
   }
 });
 
-test('the pulsing caption is drawn with its alpha held between 0.35 and 1', async () => {
+test('the pulsing caption is drawn with its alpha held between 0.75 and 1', async () => {
   // About 40 frames in, the start caption's alpha is below 0; the page draws it at the floor, still readable.
   const seen = await page.evaluate(
     () =>
@@ -100,8 +100,8 @@ test('the pulsing caption is drawn with its alpha held between 0.35 and 1', asyn
         requestAnimationFrame(sample);
       }),
   );
-  assert.ok(seen.every((value) => value >= 0.35 && value <= 1), 'opacity within [0.35, 1]');
-  assert.ok(seen.includes(0.35), 'at the floor while the alpha is at or below 0');
+  assert.ok(seen.every((value) => value >= 0.75 && value <= 1), 'opacity within [0.75, 1]');
+  assert.ok(seen.includes(0.75), 'at the floor while the alpha is at or below 0');
   assert.ok(seen.includes(1), 'fully drawn between pulses');
 });
 
