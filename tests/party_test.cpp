@@ -405,7 +405,7 @@ TEST(Editor, SaysHowManyPairsWereSavedAndWhichHalfRowsWereNot)
     t->log();
     ASSERT_TRUE(t->press("Button_save"));
     EXPECT_EQ(t->log(), std::vector<std::string>{"成功存檔"});  // the half rows stay unsaved
-    EXPECT_EQ(t->element("Text_saveReport").text(), "已儲存 1 組；第 3、5 列只填了一格，沒有儲存");
+    EXPECT_EQ(t->element("Text_saveReport").text(), "已儲存，共 1 對；第 3、5 列只填了一格，沒有儲存");
     EXPECT_TRUE(t->element("Text_saveReport").visible());
     const auto marked = [&] {
         std::vector<int> rows_marked;
@@ -423,8 +423,8 @@ TEST(Editor, SaysHowManyPairsWereSavedAndWhichHalfRowsWereNot)
     // The menu counts the stored pairs of every list.
     ASSERT_TRUE(t->press("Button_toCustom"));
     t->settle();
-    EXPECT_EQ(t->element("Text_customCount1").text(), "1 組");
-    EXPECT_EQ(t->element("Text_customCount2").text(), "0 組");
+    EXPECT_EQ(t->element("Text_customCount1").text(), "1 對");
+    EXPECT_EQ(t->element("Text_customCount2").text(), "0 對");
 }
 
 TEST(Editor, LeavingWithUnsavedEditsAsksOnce)
