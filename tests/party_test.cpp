@@ -663,6 +663,17 @@ TEST(TypedWords, TheNoticeFollowsARoundDealtFromThemUntilAFieldChangesOrIsCleare
              t.settle();
          },
          true},
+        // Only the round itself says where its words came from.
+        {"a list's words typed afterwards", "", "",
+         [](TestGame& t) {
+             t.type("InputField_customPeople", t.game().round().cipher_people.value_or(""));
+             t.type("InputField_customSpy", t.game().round().cipher_spy.value_or(""));
+             ASSERT_TRUE(t.press("Button_introduction"));
+             t.settle();
+             t.game().call("goToReady");
+             t.settle();
+         },
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
