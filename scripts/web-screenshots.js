@@ -113,6 +113,26 @@ async function main() {
   await tap('Button_save');
   await shot('13-editor-report');
 
+  // A row's delete control: the pair goes from the list at once.
+  await page.click('[data-name="Rows"] > :nth-child(2) > .row-delete');
+  await settle(page);
+  await shot('16-delete-pair');
+
+  // A round of two typed words: the set-up screen says so beside them, with × to empty both.
+  await tap('Button_toCustom');
+  await tap('Button_toReady');
+  await page.fill('[data-name="InputField_people"]', '2');
+  await page.fill('[data-name="InputField_spy"]', '1');
+  await page.fill('[data-name="InputField_whiteboard"]', '');
+  await page.fill('[data-name="InputField_customPeople"]', '火鍋');
+  await page.fill('[data-name="InputField_customSpy"]', '麻辣燙');
+  await tap('Button_start');
+  while (!(await page.isVisible('[data-name="Object_discuss"]'))) await tapAndWait('Button_showHide');
+  await tap('Button_end');
+  await page.locator('[data-name="Group_typedWords"]').scrollIntoViewIfNeeded();
+  await settle(page);
+  await shot('17-typed-words');
+
   await close();
   await server.stop();
 }

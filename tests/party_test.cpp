@@ -405,7 +405,7 @@ TEST(Editor, SaysHowManyPairsWereSavedAndWhichHalfRowsWereNot)
     t->log();
     ASSERT_TRUE(t->press("Button_save"));
     EXPECT_EQ(t->log(), std::vector<std::string>{"成功存檔"});  // the half rows stay unsaved
-    EXPECT_EQ(t->element("Text_saveReport").text(), "已儲存 1 組；第 3、5 列只填了一格，沒有儲存");
+    EXPECT_EQ(t->element("Text_saveReport").text(), "已儲存，共 1 對；第 3、5 列只填了一格，沒有儲存");
     EXPECT_TRUE(t->element("Text_saveReport").visible());
     const auto marked = [&] {
         std::vector<int> rows_marked;
@@ -423,8 +423,8 @@ TEST(Editor, SaysHowManyPairsWereSavedAndWhichHalfRowsWereNot)
     // The menu counts the stored pairs of every list.
     ASSERT_TRUE(t->press("Button_toCustom"));
     t->settle();
-    EXPECT_EQ(t->element("Text_customCount1").text(), "1 組");
-    EXPECT_EQ(t->element("Text_customCount2").text(), "0 組");
+    EXPECT_EQ(t->element("Text_customCount1").text(), "1 對");
+    EXPECT_EQ(t->element("Text_customCount2").text(), "0 對");
 }
 
 TEST(Editor, LeavingWithUnsavedEditsAsksOnce)
@@ -620,4 +620,181 @@ TEST(ArmedAnswer, RunsOutAtExactlyThreeSecondsWithoutAFrame)
     t->game().clock(13001);
     EXPECT_FALSE(t->game().part<wordmole::TapFilter>().answer_armed());
     EXPECT_FALSE(t->element("Text_answerArmed").active());
+}
+
+namespace {
+
+// A three-player round dealt on the set-up screen, played to its end and back to set-up.
+void play_round_and_end(TestGame& t)
+{
+    t.type("InputField_people", "2");
+    t.type("InputField_spy", "1");
+    ASSERT_TRUE(t.press("Button_start"));
+    t.settle();
+    for (int step = 0; step < 7; ++step)
+        ASSERT_TRUE(t.press("Button_showHide"));
+    t.settle();
+    ASSERT_EQ(t.game().main().control, "discuss_OK");
+    ASSERT_TRUE(t.press("Button_end"));
+    t.settle();
+}
+
+}
+
+TEST(TypedWords, TheNoticeFollowsARoundDealtFromThemUntilAFieldChangesOrIsCleared)
+{
+    struct Case {
+        const char* name;
+        std::string people, spy;  // typed before the round
+        std::function<void(TestGame&)> after;  // on the set-up screen once the round ended
+        bool notice;
+    };
+    const Case cases[] = {
+        {"typed words", "甲", "乙", [](TestGame&) {}, true},
+        {"from a list", "", "", [](TestGame&) {}, false},
+        {"one typed word: from a list", "甲", "", [](TestGame&) {}, false},
+        {"a field edited", "甲", "乙", [](TestGame& t) { t.type("InputField_customSpy", "丙"); }, false},
+        {"a field emptied", "甲", "乙", [](TestGame& t) { t.type("InputField_customPeople", ""); }, false},
+        {"to the introduction and back", "甲", "乙",
+         [](TestGame& t) {
+             ASSERT_TRUE(t.press("Button_introduction"));
+             t.settle();
+             t.game().call("goToReady");
+             t.settle();
+         },
+         true},
+        // Only the round itself says where its words came from.
+        {"a list's words typed afterwards", "", "",
+         [](TestGame& t) {
+             t.type("InputField_customPeople", t.game().round().cipher_people.value_or(""));
+             t.type("InputField_customSpy", t.game().round().cipher_spy.value_or(""));
+             ASSERT_TRUE(t.press("Button_introduction"));
+             t.settle();
+             t.game().call("goToReady");
+             t.settle();
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto t = TestGame::fresh();
+        t->settle();
+        t->type("InputField_customPeople", c.people);
+        t->type("InputField_customSpy", c.spy);
+        play_round_and_end(*t);
+        c.after(*t);
+        t->frames(1);
+        EXPECT_EQ(t->element("Group_typedWords").visible(), c.notice);
+        EXPECT_EQ(t->element("Text_typedWords").text(), "上一局用了這兩個詞");
+    }
+}
+
+TEST(TypedWords, TheClearButtonEmptiesBothFieldsAndTheNextRoundComesFromTheList)
+{
+    auto t = TestGame::fresh();
+    t->settle();
+    t->type("InputField_customPeople", "甲");
+    t->type("InputField_customSpy", "乙");
+    play_round_and_end(*t);
+    ASSERT_TRUE(t->element("Group_typedWords").visible());
+    EXPECT_EQ(tap(*t, "Button_clearTypedWords", 0), TapOutcome::Ran);
+    for (const char* field : {"InputField_customPeople", "InputField_customSpy"}) {
+        EXPECT_EQ(t->element(field).text(), "") << field;
+        EXPECT_EQ(t->element(field).child(0).text(), "") << field << "'s label";
+    }
+    EXPECT_FALSE(t->element("Group_typedWords").active());
+    play_round_and_end(*t);
+    EXPECT_NE(t->game().round().cipher_people, "甲");
+    EXPECT_FALSE(t->element("Group_typedWords").active());
+}
+
+namespace {
+
+// The editor open on list 1, which stores `pairs` at rows 0, 1, ...
+std::unique_ptr<TestGame> editor_with(const std::vector<std::pair<std::string, std::string>>& pairs)
+{
+    auto t = TestGame::fresh();
+    t->settle();
+    for (std::size_t r = 0; r < pairs.size(); ++r)
+        t->game().main().SaveData("custom1", static_cast<int>(2 * r), pairs[r].first, pairs[r].second);
+    t->game().call("goToCustoming", &t->element("Button_custom1"));
+    t->settle();
+    t->log();
+    return t;
+}
+
+platform::Element& row(TestGame& t, int r)
+{
+    return t.element("Object_customing").child(1).child(0).child(r);
+}
+
+std::string menu_count(TestGame& t)
+{
+    EXPECT_EQ(tap(t, "Button_toCustom", 100000), TapOutcome::Ran) << "the editor asked before leaving";
+    t.settle();
+    const std::string count = t.element("Text_customCount1").text();
+    t.game().call("goToCustoming", &t.element("Button_custom1"));
+    t.settle();
+    return count;
+}
+
+}
+
+TEST(Editor, DeleteStoresTwoEmptyWordsAtItsRowOnly)
+{
+    auto t = editor_with({{"貓", "狗"}, {"月亮", "太陽"}, {"茶", "咖啡"}});
+    t->frames(1);
+    EXPECT_TRUE(row(*t, 1).child(3).visible());
+    EXPECT_FALSE(row(*t, 3).child(3).visible()) << "an empty row offers no delete";
+    nlohmann::json expected = nlohmann::json::parse(t->save_file());
+    expected["puzzle_custom_1"][2] = "";
+    expected["puzzle_custom_1"][3] = "";
+
+    EXPECT_EQ(t->game().tap(row(*t, 1).child(3), 0), TapOutcome::Ran);
+    EXPECT_EQ(nlohmann::json::parse(t->save_file()), expected);
+    EXPECT_EQ(t->log(), std::vector<std::string>{"成功存檔"});
+    EXPECT_EQ(row(*t, 1).child(0).text(), "");
+    EXPECT_EQ(row(*t, 1).child(1).text(), "");
+    EXPECT_EQ(row(*t, 0).child(0).text(), "貓");
+    EXPECT_EQ(t->element("Text_saveReport").text(), "已刪除第 2 列，共 2 對");
+    EXPECT_TRUE(t->element("Text_saveReport").visible());
+    t->frames(1);
+    EXPECT_FALSE(row(*t, 1).child(3).visible()) << "a deleted row still offers a delete";
+    EXPECT_EQ(menu_count(*t), "2 對");
+    // Opened again, the row stays empty: the pair is gone from the file.
+    EXPECT_EQ(row(*t, 1).child(0).text(), "");
+    EXPECT_EQ(row(*t, 2).child(1).text(), "咖啡");
+}
+
+TEST(Editor, ReportAndMenuCountTheSameStoredPairs)
+{
+    struct Case {
+        const char* name;
+        std::function<void(TestGame&)> edit;
+        std::string report;
+        std::string menu;
+    };
+    const Case cases[] = {
+        {"one row added", [](TestGame& t) {
+             row(t, 4).child(0).set_text("山");
+             row(t, 4).child(1).set_text("海");
+         },
+         "已儲存，共 4 對", "4 對"},
+        // A stored pair whose fields are emptied is not saved, so it stays stored and counted.
+        {"a stored row emptied", [](TestGame& t) {
+             row(t, 0).child(0).set_text("");
+             row(t, 0).child(1).set_text("");
+         },
+         "已儲存，共 3 對", "3 對"},
+        {"a half row", [](TestGame& t) { row(t, 5).child(0).set_text("雲"); },
+         "已儲存，共 3 對；第 6 列只填了一格，沒有儲存", "3 對"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto t = editor_with({{"貓", "狗"}, {"月亮", "太陽"}, {"茶", "咖啡"}});
+        c.edit(*t);
+        ASSERT_TRUE(t->press("Button_save"));
+        EXPECT_EQ(t->element("Text_saveReport").text(), c.report);
+        EXPECT_EQ(menu_count(*t), c.menu);
+    }
 }

@@ -59,11 +59,18 @@ window.wordmoleAccess = (function () {
       const node = byName(name);
       if (node) node.setAttribute('aria-label', `${direct}：${node.placeholder}`);
     }
+    for (const [button, spoken] of Object.entries(names.spokenNames || {})) {
+      byName(button)?.setAttribute('aria-label', spoken);
+    }
     const vote = byName(names.vote);
     if (vote) vote.setAttribute('aria-label', vote.placeholder);
     document.querySelectorAll(`#game [data-name="${names.rows}"] > *`).forEach((row, index) => {
       for (const field of row.querySelectorAll('input')) {
         field.setAttribute('aria-label', `第${index + 1}對，${field.placeholder}`);
+      }
+      // A row's button says which pair it acts on: its caption and the pair's number.
+      for (const button of row.querySelectorAll('button')) {
+        button.setAttribute('aria-label', `${button.textContent}第${index + 1}對`);
       }
     });
     // A scrolling text with nothing focusable in it is scrolled from the keyboard once it takes focus.

@@ -44,6 +44,8 @@ Json elements()
         {"directWords", {"InputField_customPeople", "InputField_customSpy"}},
         {"vote", "InputField_discuss"},
         {"rows", "Rows"},
+        // Buttons whose caption is a sign, with the name they are read by.
+        {"spokenNames", {{"Button_clearTypedWords", "清除這兩個詞"}}},
         {"introduction", "Introduction_viewport"},
         // Labels read out when they change or come up; the discussion heading only when it changes.
         {"announced",
@@ -75,7 +77,7 @@ std::vector<std::string> page_element_names()
     std::vector<std::string> names;
     const Json all = elements();
     for (const auto& [job, value] : all.items()) {
-        if (job == "enterHints") {
+        if (job == "enterHints" || job == "spokenNames") {
             for (const auto& [field, hint] : value.items())
                 names.push_back(field);
             continue;

@@ -2,10 +2,16 @@
 #include "party/editor_report.hpp"
 
 #include "game/events.hpp"
+#include "flow/main.hpp"
 #include "party/editor_rows.hpp"
+#include "party/pair_counts.hpp"
 #include "party/table_events.hpp"
 #include "platform/events.hpp"
 #include "platform/scene.hpp"
+#include "round/temporality.hpp"
+#include "save/word_lists.hpp"
+
+#include <exception>
 
 namespace wordmole {
 
@@ -18,8 +24,17 @@ void EditorReport::start()
             show("儲存失敗，請再按一次儲存");
             return;
         }
-        show(report(editor_texts(scene())));
+        show(report(editor_texts(scene()), stored_pairs()));
         mark_half_rows(true);
+    });
+    bus.subscribe<PairDeleted>([this](const PairDeleted& deleted) {
+        const std::string row = std::to_string(deleted.row + 1);
+        if (!deleted.ok) {
+            show("沒能刪除第 " + row + " 列，請再按一次");
+            return;
+        }
+        const std::optional<int> pairs = stored_pairs();
+        show("已刪除第 " + row + " 列" + (pairs ? "，共 " + std::to_string(*pairs) + " 對" : ""));
     });
     bus.subscribe<LeaveAsked>([this](const auto&) { show("還有沒儲存的修改；再按一次返回就不儲存"); });
     bus.subscribe<EditorOpened>([this](const auto&) {
@@ -80,20 +95,33 @@ void EditorReport::mark_half_rows(bool after_save)
     }
 }
 
-std::string EditorReport::report(const std::vector<std::pair<std::string, std::string>>& rows)
+std::optional<int> EditorReport::stored_pairs() const
 {
-    int saved = 0;
+    // The same count the menu shows: the open list's stored pairs, as the file now holds them.
+    const std::optional<std::string>& part = object().get_component<Temporality>().customPart;
+    const WordList* list = part ? find_word_list(&WordList::key, *part) : nullptr;
+    if (!list || !list->custom())
+        return std::nullopt;
+    try {
+        return PairCounts::pairs(object().get_component<Main>().ReadData().*list->member);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+std::string EditorReport::report(const std::vector<std::pair<std::string, std::string>>& rows,
+                                 std::optional<int> stored)
+{
     std::string half;
     for (std::size_t row = 0; row < rows.size(); ++row) {
         const bool first = !rows[row].first.empty();
         const bool second = !rows[row].second.empty();
-        if (first && second) {
-            ++saved;
-        } else if (first != second) {
+        if (first != second)
             half += (half.empty() ? "" : "、") + std::to_string(row + 1);
-        }
     }
-    std::string report = "已儲存 " + std::to_string(saved) + " 組";
+    std::string report = "已儲存";
+    if (stored)
+        report += "，共 " + std::to_string(*stored) + " 對";
     if (!half.empty())
         report += "；第 " + half + " 列只填了一格，沒有儲存";
     return report;

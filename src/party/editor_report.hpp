@@ -6,6 +6,7 @@
 #include "platform/component.hpp"
 #include "platform/element.hpp"
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,13 +18,14 @@ public:
     void start() override;
     void update() override;  // the report goes once a row changes; a mended row loses its mark
 
-    // The report after 儲存: how many rows were stored, and which half-filled rows were not.
-    static std::string report(const std::vector<std::pair<std::string, std::string>>& rows);
+    // The report after 儲存: how many pairs the list now stores (when known), and which half-filled rows were not saved.
+    static std::string report(const std::vector<std::pair<std::string, std::string>>& rows, std::optional<int> stored);
 
 private:
     void show(const std::string& text);
     void mark_half_rows(bool after_save);
     void clear_marks();
+    std::optional<int> stored_pairs() const;
 
     Message m_message;
     platform::Element* m_label = nullptr;

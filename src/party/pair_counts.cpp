@@ -40,14 +40,19 @@ void PairCounts::count()
     }
 }
 
-std::string PairCounts::line(const std::vector<std::string>& list)
+int PairCounts::pairs(const std::vector<std::string>& list)
 {
     int pairs = 0;
     for (std::size_t entry = 0; entry + 1 < list.size(); entry += 2) {
         if (!list[entry].empty() && !list[entry + 1].empty())
             ++pairs;
     }
-    return std::to_string(pairs) + " 組";
+    return pairs;
+}
+
+std::string PairCounts::line(const std::vector<std::string>& list)
+{
+    return std::to_string(pairs(list)) + " 對";
 }
 
 }

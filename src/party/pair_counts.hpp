@@ -15,6 +15,8 @@ public:
 
     // The caption for a custom list's stored entries.
     static std::string line(const std::vector<std::string>& list);
+    // The pairs a custom list's stored entries hold: entries 2k and 2k + 1 both words.
+    static int pairs(const std::vector<std::string>& list);
 
 private:
     void count();

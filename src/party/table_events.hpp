@@ -7,5 +7,10 @@ namespace wordmole {
 struct VoteTakenBack {};
 // A tap on 返回 in the editor was held back to ask about unsaved edits.
 struct LeaveAsked {};
+// A row's delete control stored two empty words at that row (`ok`), or the save failed.
+struct PairDeleted {
+    int row = 0;  // counted from 0
+    bool ok = true;
+};
 
 }

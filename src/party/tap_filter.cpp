@@ -44,6 +44,11 @@ void TapFilter::start()
         m_saved_rows = editor_texts(scene());
         m_asked_to_leave = false;
     });
+    // A deleted row is stored empty: only that row's words count as saved anew.
+    bus.subscribe<PairDeleted>([this](const PairDeleted& deleted) {
+        if (deleted.ok && static_cast<std::size_t>(deleted.row) < m_saved_rows.size())
+            m_saved_rows[deleted.row] = {};
+    });
 }
 
 TapOutcome TapFilter::tap(platform::FrameLoop& loop, platform::Element& button)
