@@ -1,5 +1,5 @@
 // Players get told what 儲存 stored, which half-filled rows it left out (marked
-// on the rows), when it failed, and the question before unsaved edits are dropped.
+// on the rows), when it failed and which rows it kept, and the question before unsaved edits are dropped.
 #pragma once
 
 #include "party/message.hpp"
@@ -19,6 +19,10 @@ public:
 
     // The report after 儲存: how many rows were stored, and which half-filled rows were not.
     static std::string report(const std::vector<std::pair<std::string, std::string>>& rows);
+    // The report of a 儲存 that stopped: which rows with two words the list now
+    // holds, and which it does not. `rows` holds each row's two texts; `stored` the list as stored.
+    static std::string failed_report(const std::vector<std::pair<std::string, std::string>>& rows,
+                                     const std::vector<std::string>& stored);
 
 private:
     void show(const std::string& text);

@@ -3,9 +3,11 @@
 
 #include "party/editor_report.hpp"
 #include "party/first_speaker.hpp"
+#include "party/list_reread.hpp"
 #include "party/pair_counts.hpp"
 #include "party/refusal_reasons.hpp"
 #include "party/round_notice.hpp"
+#include "party/save_reset.hpp"
 #include "party/seat_list.hpp"
 #include "party/tap_filter.hpp"
 #include "party/vote_history.hpp"
@@ -22,11 +24,14 @@ void add_parts(platform::Element& center, platform::FrameLoop& loop)
     center.add_component<EditorReport>();
     center.add_component<PairCounts>();
     center.add_component<RoundNotice>();
+    auto& reset = center.add_component<SaveReset>();
+    center.add_component<ListReread>();
 
     // The take-back is the table's own: it does not count as a player's action
     // that ends an armed answer.
     loop.bind(
         "undoVote", [&history](platform::Element&) { history.undoVote(); }, platform::FrameLoop::Heard::No);
+    loop.bind("resetSave", [&reset](platform::Element&) { reset.resetSave(); });
 }
 
 }
