@@ -30,6 +30,7 @@ class RefusingStorage final : public platform::Storage {
 public:
     enum class Refuse { Nothing, Writes, Everything };
     Refuse refuse = Refuse::Nothing;
+    int writes_left = -1;  // once 0, every write fails, as a storage that fills up does
     std::map<std::string, std::string> files;
 
     std::string data_path() const override { return "/wordmole"; }
@@ -47,8 +48,10 @@ public:
     }
     void write_text(const std::string& path, std::string_view text) override
     {
-        if (refuse != Refuse::Nothing)
+        if (refuse != Refuse::Nothing || writes_left == 0)
             throw platform::Failure("cannot write \"" + path + "\": browser storage refused it");
+        if (writes_left > 0)
+            --writes_left;
         files[path] = std::string(text);
     }
 };
@@ -228,4 +231,54 @@ TEST(StorageHealth, AFailedSaveSaysWhichRowsTheListHolds)
         SCOPED_TRACE(c.report);
         EXPECT_EQ(wordmole::EditorReport::failed_report(c.rows, c.stored), c.report);
     }
+}
+
+TEST(StorageHealth, AListReadAgainIsNoEditOfThisPlayer)
+{
+    RefusingStorage storage;
+    Table a(storage);
+    Table b(storage);
+    for (Table* t : {&a, &b}) {
+        t->game->call("goToCustoming", &t->element("Button_custom1"));
+        t->settle();
+    }
+    a.row(0, "貓", "狗");
+    a.tap("Button_save", 0);
+
+    // B changed nothing: after the re-read, 返回 leaves without asking.
+    EXPECT_EQ(b.tap("Button_save", 100), TapOutcome::Asked);
+    EXPECT_EQ(b.rows().child(0).child(0).text(), "貓");
+    EXPECT_FALSE(b.game->part<wordmole::TapFilter>().edits_unsaved());
+    EXPECT_EQ(b.tap("Button_toCustom", 200), TapOutcome::Ran);
+    EXPECT_EQ(b.game->main().control, "custom_OK");
+}
+
+TEST(StorageHealth, AFailedSaveIsNoSavedOneAndLeavingAsksAgain)
+{
+    RefusingStorage storage;
+    Table t(storage);
+    t.game->call("goToCustoming", &t.element("Button_custom1"));
+    t.settle();
+    t.row(0, "貓", "狗");
+    t.row(1, "蘋果", "香蕉");
+    t.row(2, "紅茶", "綠茶");
+    const char* halfway = "儲存失敗：第 1、2 列已儲存，第 3 列沒有儲存；請再按一次儲存";
+
+    storage.writes_left = 2;  // one write per row: the third fails
+    EXPECT_EQ(t.tap("Button_save", 0), TapOutcome::Ran);
+    EXPECT_EQ(t.element("Text_saveReport").text(), halfway);
+    EXPECT_TRUE(t.game->part<wordmole::TapFilter>().edits_unsaved());
+    EXPECT_EQ(t.tap("Button_toCustom", 100), TapOutcome::Asked);
+
+    // Asked once, then a save that fails again: the next 返回 asks again.
+    EXPECT_EQ(t.tap("Button_save", 200), TapOutcome::Ran);
+    EXPECT_EQ(t.element("Text_saveReport").text(), halfway);
+    EXPECT_EQ(t.tap("Button_toCustom", 300), TapOutcome::Asked);
+    EXPECT_EQ(t.game->main().control, "customing_OK");
+
+    storage.writes_left = -1;
+    EXPECT_EQ(t.tap("Button_save", 400), TapOutcome::Ran);
+    EXPECT_EQ(t.element("Text_saveReport").text(), "已儲存 3 組");
+    EXPECT_EQ(t.tap("Button_toCustom", 500), TapOutcome::Ran);
+    EXPECT_FALSE(t.game->part<wordmole::TapFilter>().edits_unsaved());
 }
