@@ -19,8 +19,7 @@ void EditorReport::start()
         if (!saved.ok) {
             // What the list holds now is what was kept, whichever row the save
             // stopped at, rows it never reached included: read, not inferred.
-            const auto stored =
-                party::stored_list(storage(), object().get_component<Temporality>().customPart);
+            const auto stored = party::stored_list(storage(), object().get_component<Temporality>().customPart);
             show(stored ? failed_report(editor_texts(scene()), *stored) : "儲存失敗，請再按一次儲存");
             return;
         }
@@ -106,7 +105,7 @@ std::string EditorReport::report(const std::vector<std::pair<std::string, std::s
 }
 
 std::string EditorReport::failed_report(const std::vector<std::pair<std::string, std::string>>& rows,
-                                       const std::vector<std::string>& stored)
+                                        const std::vector<std::string>& stored)
 {
     std::string kept, lost;
     for (std::size_t r = 0; r < rows.size(); ++r) {

@@ -21,8 +21,8 @@ private:
     bool reread();
     void hide_notice();
 
-    platform::Element* m_notice = nullptr;  // Text_saveChanged
-    std::optional<std::vector<std::string>> m_base;           // the open list as this tab last read or wrote it
+    platform::Element* m_notice = nullptr;                      // Text_saveChanged
+    std::optional<std::vector<std::string>> m_base;             // the open list as this tab last read or wrote it
     std::vector<std::pair<std::string, std::string>> m_loaded;  // the rows as opened, saved or read again
 };
 
