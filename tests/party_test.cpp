@@ -548,7 +548,8 @@ TEST(Editor, AFailedSaveIsReportedAndTheUnsavedEditsStillAsk)
     row.child(1).set_text("狗");
     g.storage.failing = true;
     ASSERT_EQ(g.game.tap(g.element("Button_save"), 0), TapOutcome::Ran);
-    EXPECT_EQ(g.element("Text_saveReport").text(), "儲存失敗，請再按一次儲存");
+    // The report says which rows the list holds: here none.
+    EXPECT_EQ(g.element("Text_saveReport").text(), "儲存失敗：第 1 列沒有儲存；請再按一次儲存");
     EXPECT_EQ(g.game.tap(g.element("Button_toCustom"), 100), TapOutcome::Asked);
 }
 

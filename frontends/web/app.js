@@ -442,6 +442,13 @@
     if (document.visibilityState === 'visible' && module) followWakeLock();
   });
 
+  // The browser's own question before the page is left with editor rows not stored.
+  window.addEventListener('beforeunload', (event) => {
+    if (!module || !module._wordmole_unsaved_edits()) return;
+    event.preventDefault();
+    event.returnValue = true;  // browsers before the preventDefault form
+  });
+
   function fail(message) {
     const root = document.getElementById('game');
     const box = document.createElement('div');

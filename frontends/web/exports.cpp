@@ -99,6 +99,17 @@ EMSCRIPTEN_KEEPALIVE void wordmole_set_text(int id, const char* text)
     }
 }
 
+// 1 while the editor shows rows that are not stored: the page asks before it is left.
+EMSCRIPTEN_KEEPALIVE int wordmole_unsaved_edits()
+{
+    try {
+        return app && app->unsaved_edits() ? 1 : 0;
+    } catch (const std::exception& error) {
+        report(error);
+        return 0;
+    }
+}
+
 // Frames a screen request takes to become the current screen (the set-up
 // screen's layout is in place after that many frames).
 EMSCRIPTEN_KEEPALIVE int wordmole_promotion_steps()

@@ -248,6 +248,11 @@ void WebApp::clock(double ms)
     m_game.clock(static_cast<std::int64_t>(ms));
 }
 
+bool WebApp::unsaved_edits()
+{
+    return m_game.part<TapFilter>().edits_unsaved();
+}
+
 void WebApp::set_text(int id, std::string text)
 {
     m_game.loop().enter(element(id), std::move(text));

@@ -31,6 +31,8 @@ public:
     // features' filter; the TapOutcome as a number.
     int tap(int id, double ms);
     void clock(double ms);
+    // The editor is on screen with rows not stored: leaving the page asks first.
+    bool unsaved_edits();
     // What a player typed into input field `id`, or chose in dropdown `id`.
     void set_text(int id, std::string text);
 

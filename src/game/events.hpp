@@ -24,6 +24,10 @@ struct RoundDealt {
     const WordList* empty_list = nullptr;  // the custom list chosen that held no pair, when the round fell back
 };
 
+// Startgame took the counts and had no two typed words, but no pair came out
+// of the save (it could not be read or written, or its list gave no pair).
+struct PairNotTaken {};
+
 // Startgame refused the counts; `reason` says why, for the players.
 struct StartRefused {
     std::string reason;

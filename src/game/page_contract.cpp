@@ -50,7 +50,7 @@ Json elements()
         // Labels read out when they change or come up; the discussion heading only when it changes.
         {"announced",
          {"Text_identity", "Text_discuss", "Text_firstSpeaker", "Text_startReason", "Text_voteReason",
-          "Text_answerArmed", "Text_saveReport", "Text_roundNotice"}},
+          "Text_answerArmed", "Text_saveReport", "Text_roundNotice", "Text_resetArmed", "Text_saveChanged"}},
         {"announcedOnChangeOnly", "Text_discuss"},
     };
 }

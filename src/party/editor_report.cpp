@@ -5,6 +5,7 @@
 #include "flow/main.hpp"
 #include "party/editor_rows.hpp"
 #include "party/pair_counts.hpp"
+#include "party/save_health.hpp"
 #include "party/table_events.hpp"
 #include "platform/events.hpp"
 #include "platform/scene.hpp"
@@ -21,7 +22,10 @@ void EditorReport::start()
     auto& bus = events();
     bus.subscribe<EditorSaved>([this](const EditorSaved& saved) {
         if (!saved.ok) {
-            show("儲存失敗，請再按一次儲存");
+            // What the list holds now is what was kept, whichever row the save
+            // stopped at, rows it never reached included: read, not inferred.
+            const auto stored = party::stored_list(storage(), object().get_component<Temporality>().customPart);
+            show(stored ? failed_report(editor_texts(scene()), *stored) : "儲存失敗，請再按一次儲存");
             return;
         }
         show(report(editor_texts(scene()), stored_pairs()));
@@ -125,6 +129,28 @@ std::string EditorReport::report(const std::vector<std::pair<std::string, std::s
     if (!half.empty())
         report += "；第 " + half + " 列只填了一格，沒有儲存";
     return report;
+}
+
+std::string EditorReport::failed_report(const std::vector<std::pair<std::string, std::string>>& rows,
+                                        const std::vector<std::string>& stored)
+{
+    std::string kept, lost;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const auto& [first, second] = rows[r];
+        if (first.empty() || second.empty())
+            continue;
+        const bool held = 2 * r + 1 < stored.size() && stored[2 * r] == first && stored[2 * r + 1] == second;
+        std::string& to = held ? kept : lost;
+        to += (to.empty() ? "" : "、") + std::to_string(r + 1);
+    }
+    if (kept.empty() && lost.empty())
+        return "儲存失敗，請再按一次儲存";
+    std::string report = "儲存失敗：";
+    if (!kept.empty())
+        report += "第 " + kept + " 列已儲存" + (lost.empty() ? "" : "，");
+    if (!lost.empty())
+        report += "第 " + lost + " 列沒有儲存";
+    return report + "；請再按一次儲存";
 }
 
 }

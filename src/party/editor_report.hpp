@@ -1,5 +1,5 @@
 // Players get told what 儲存 stored, which half-filled rows it left out (marked
-// on the rows), when it failed, and the question before unsaved edits are dropped.
+// on the rows), when it failed and which rows it kept, and the question before unsaved edits are dropped.
 #pragma once
 
 #include "party/message.hpp"
@@ -20,6 +20,10 @@ public:
 
     // The report after 儲存: how many pairs the list now stores (when known), and which half-filled rows were not saved.
     static std::string report(const std::vector<std::pair<std::string, std::string>>& rows, std::optional<int> stored);
+    // The report of a 儲存 that stopped: which rows with two words the list now
+    // holds, and which it does not. `rows` holds each row's two texts; `stored` the list as stored.
+    static std::string failed_report(const std::vector<std::pair<std::string, std::string>>& rows,
+                                     const std::vector<std::string>& stored);
 
 private:
     void show(const std::string& text);

@@ -3,10 +3,12 @@
 
 #include "party/editor_report.hpp"
 #include "party/first_speaker.hpp"
+#include "party/list_reread.hpp"
 #include "party/pair_counts.hpp"
 #include "party/pair_delete.hpp"
 #include "party/refusal_reasons.hpp"
 #include "party/round_notice.hpp"
+#include "party/save_reset.hpp"
 #include "party/seat_list.hpp"
 #include "party/tap_filter.hpp"
 #include "party/typed_words.hpp"
@@ -26,6 +28,8 @@ void add_parts(platform::Element& center, platform::FrameLoop& loop)
     center.add_component<RoundNotice>();
     auto& typed_words = center.add_component<TypedWords>();
     auto& pair_delete = center.add_component<PairDelete>();
+    auto& reset = center.add_component<SaveReset>();
+    center.add_component<ListReread>();
 
     // The take-back is the table's own: it does not count as a player's action
     // that ends an armed answer.
@@ -33,6 +37,7 @@ void add_parts(platform::Element& center, platform::FrameLoop& loop)
         "undoVote", [&history](platform::Element&) { history.undoVote(); }, platform::FrameLoop::Heard::No);
     loop.bind("clearTypedWords", [&typed_words](platform::Element&) { typed_words.clear(); });
     loop.bind("deletePair", [&pair_delete](platform::Element& pressed) { pair_delete.remove(pressed); });
+    loop.bind("resetSave", [&reset](platform::Element&) { reset.resetSave(); });
 }
 
 }

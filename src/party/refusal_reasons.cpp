@@ -1,4 +1,5 @@
-// Players get told why 開始遊戲 or a vote did nothing: the set-up's own reason, or the numbers a vote takes.
+// Players get told why 開始遊戲 or a vote did nothing: the set-up's own reason (or another part's), or the
+// numbers a vote takes.
 #include "party/refusal_reasons.hpp"
 
 #include "flow/text_control.hpp"
@@ -18,14 +19,16 @@ void RefusalReasons::start()
     const auto& ui = object().get_component<TextControl>();
 
     auto& bus = events();
-    bus.subscribe<StartRefused>([this, &ui](const StartRefused& refused) {
+    const auto show_start = [this, &ui](const std::string& reason) {
         if (!m_start_label || !ui.InputField_people || !ui.InputField_spy || !ui.InputField_whiteboard)
             return;
-        m_message.show(*m_start_label, refused.reason,
+        m_message.show(*m_start_label, reason,
                        {ui.InputField_people.pointer(), ui.InputField_spy.pointer(), ui.InputField_whiteboard.pointer(),
                         ui.InputField_customPeople.pointer(), ui.InputField_customSpy.pointer(),
                         ui.Dropdown_puzzle.pointer()});
-    });
+    };
+    bus.subscribe<StartRefused>([show_start](const StartRefused& refused) { show_start(refused.reason); });
+    bus.subscribe<StartReason>([show_start](const StartReason& news) { show_start(news.text); });
     bus.subscribe<VoteRefused>([this, &ui](const VoteRefused& refused) {
         m_message.hide();
         if (!m_vote_label)

@@ -1,6 +1,10 @@
 // What the table layer's parts announce to each other, beside the game's own events.
 #pragma once
 
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace wordmole {
 
 // The latest counted vote was taken back: the round stands as it did before it.
@@ -11,6 +15,16 @@ struct LeaveAsked {};
 struct PairDeleted {
     int row = 0;  // counted from 0
     bool ok = true;
+};
+
+// A part's own reason why 開始遊戲 dealt nothing, or news of the set-up
+// screen, for the line that tells why a start did nothing.
+struct StartReason {
+    std::string text;
+};
+// The editor's rows were read again from the save; `stored` is each row as the list holds it now.
+struct EditorReread {
+    std::vector<std::pair<std::string, std::string>> stored;
 };
 
 }

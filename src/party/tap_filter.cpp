@@ -29,9 +29,10 @@ void TapFilter::start()
         if (m_armed_at && (tick.now < *m_armed_at || tick.now - *m_armed_at > answer_arm_ms))
             disarm();
     });
-    bus.subscribe<ScreenEntered>([this](const auto&) {
+    bus.subscribe<ScreenEntered>([this](const ScreenEntered& entered) {
         disarm();
         m_asked_to_leave = false;
+        m_in_editor = entered.screen == Customing;
     });
     bus.subscribe<WordHidden>([this](const WordHidden& hidden) { m_hid_word = m_hid_word || hidden.was_shown; });
     bus.subscribe<EditorOpened>([this](const auto&) {
@@ -39,16 +40,18 @@ void TapFilter::start()
         m_asked_to_leave = false;
     });
     bus.subscribe<EditorSaved>([this](const EditorSaved& saved) {
-        if (!saved.ok)
-            return;
-        m_saved_rows = editor_texts(scene());
+        // After any save, kept or failed, leaving with rows still unsaved asks again.
         m_asked_to_leave = false;
+        if (saved.ok)
+            m_saved_rows = editor_texts(scene());
     });
     // A deleted row is stored empty: only that row's words count as saved anew.
     bus.subscribe<PairDeleted>([this](const PairDeleted& deleted) {
         if (deleted.ok && static_cast<std::size_t>(deleted.row) < m_saved_rows.size())
             m_saved_rows[deleted.row] = {};
     });
+    // Rows that changed only because the list was read again are no edits of this player.
+    bus.subscribe<EditorReread>([this](const EditorReread& reread) { m_saved_rows = reread.stored; });
 }
 
 TapOutcome TapFilter::tap(platform::FrameLoop& loop, platform::Element& button)
@@ -60,6 +63,10 @@ TapOutcome TapFilter::tap(platform::FrameLoop& loop, platform::Element& button)
         return TapOutcome::Hidden;
     case platform::FrameLoop::Pressed::Ran:
         break;
+    }
+    if (const auto found = m_deciders.find(&button); found != m_deciders.end()) {
+        if (const auto outcome = found->second(button))
+            return *outcome;
     }
     const std::int64_t now = clock().now();
 

@@ -1,5 +1,6 @@
 // Players get taps that do what they meant: a double tap's tail never shows the
-// next word, 看答案 asks for a second tap, and 返回 asks before dropping unsaved edits.
+// next word, 看答案 asks for a second tap, and 返回 asks before dropping unsaved edits;
+// other parts decide the taps on their own buttons through it.
 #pragma once
 
 #include "platform/component.hpp"
@@ -7,6 +8,8 @@
 #include "platform/frame_loop.hpp"
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -20,8 +23,8 @@ enum class TapOutcome {
     Ran = 0,         // the button's command ran
     Hidden = 1,      // the button is not on screen; nothing ran
     Ignored = 2,     // taken for the tail of a double tap; nothing ran
-    Armed = 3,       // 看答案 is armed, the answer is not shown yet
-    Asked = 4,       // 返回 from the editor asks first about unsaved edits
+    Armed = 3,       // 看答案 (or 重設存檔) is armed, nothing ran yet
+    Asked = 4,       // 返回 from the editor asks first about unsaved edits, or 儲存 read the list again
     NotAButton = 5,  // the element is not a button; nothing ran
 };
 
@@ -46,6 +49,13 @@ public:
     TapOutcome tap(platform::FrameLoop& loop, platform::Element& button);
 
     bool answer_armed() const { return m_armed_at.has_value(); }
+    // The editor is on screen with rows that differ from the list as opened, saved or read again.
+    bool edits_unsaved() const { return m_in_editor && unsaved_edits(); }
+
+    // A part's say on taps on its own button: an outcome holds the tap back,
+    // nothing lets it go on through the filter to be pressed.
+    using Decider = std::function<std::optional<TapOutcome>(platform::Element& button)>;
+    void decide(platform::Element& button, Decider decider) { m_deciders[&button] = std::move(decider); }
 
 private:
     void arm(std::int64_t now);
@@ -64,6 +74,8 @@ private:
     std::optional<std::int64_t> m_armed_at;                         // when 看答案 was armed
     std::vector<std::pair<std::string, std::string>> m_saved_rows;  // the editor as opened or last saved
     bool m_asked_to_leave = false;
+    bool m_in_editor = false;
+    std::map<const platform::Element*, Decider> m_deciders;
 };
 
 }

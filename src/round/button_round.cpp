@@ -15,6 +15,7 @@
 #include "save/word_lists.hpp"
 
 #include <cstdint>
+#include <exception>
 #include <optional>
 #include <string>
 #include <vector>
@@ -180,7 +181,15 @@ void Button::Startgame()
     // One generator per press: the deal draws first, then the pair.
     platform::Random generator = random().make_generator();
     std::vector<int> order = deal(*counts, generator);
-    const WordPair pair = pick_pair(main(), ui, generator);
+    const bool typed = !ui.InputField_customPeople->text().empty() && !ui.InputField_customSpy->text().empty();
+    WordPair pair;
+    try {
+        pair = pick_pair(main(), ui, generator);
+    } catch (const std::exception&) {
+        if (!typed)
+            events().publish(PairNotTaken{});
+        throw;
+    }
     fill_round(round(), ui, *counts, std::move(order), pair);
     main().request(Distribute);
     events().publish(RoundDealt{counts->people, counts->spy, counts->whiteboard, round().order, pair.people, pair.spy,
