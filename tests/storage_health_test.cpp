@@ -278,7 +278,7 @@ TEST(StorageHealth, AFailedSaveIsNoSavedOneAndLeavingAsksAgain)
 
     storage.writes_left = -1;
     EXPECT_EQ(t.tap("Button_save", 400), TapOutcome::Ran);
-    EXPECT_EQ(t.element("Text_saveReport").text(), "已儲存 3 組");
+    EXPECT_EQ(t.element("Text_saveReport").text(), "已儲存，共 3 對");
     EXPECT_EQ(t.tap("Button_toCustom", 500), TapOutcome::Ran);
     EXPECT_FALSE(t.game->part<wordmole::TapFilter>().edits_unsaved());
 }

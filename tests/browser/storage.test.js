@@ -215,6 +215,6 @@ test('a failed 儲存 says which rows were kept, and leaving still asks', async 
     window.writesLeft = Infinity;
   });
   await helpers.tap(page, 'Button_save');
-  assert.equal(await helpers.text(page, 'Text_saveReport'), '已儲存 3 組');
+  assert.equal(await helpers.text(page, 'Text_saveReport'), '已儲存，共 3 對');
   await page.close();
 });
