@@ -93,22 +93,23 @@ TEST(FirstTap, ShowsPlayerOnesWordWheneverTheDealWouldBeginWithAHideOfNobody)
 {
     struct Case {
         const char* what;
-        bool after_end;     // a round played to its end, then a new one
+        bool after_end;     // a round tapped to its end (the last hide at 5000), then a new one
         int presses_first;  // driver presses of the distribution button before the tap
-        int step_after;     // the counter after the tap: player 1's word shown is 5
+        std::int64_t at;    // the tap
     };
     const Case cases[] = {
-        {"the first deal after start-up", false, 0, 5},
-        {"a new deal after end", true, 0, 5},
+        {"the first deal after start-up", false, 0, 0},
+        // Soon after the last player's hide: a new deal's tap is nobody's double tap.
+        {"a new deal after end", true, 0, 5100},
         // The hide of nobody has run already: the tap is a plain reveal, not two steps.
-        {"a press ran the hide of nobody", false, 1, 5},
+        {"a press ran the hide of nobody", false, 1, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         auto t = game_with_deal({S, C, C});
         if (c.after_end) {
-            for (int press = 0; press < 7; ++press)
-                ASSERT_TRUE(t->press("Button_showHide"));
+            for (std::int64_t at = 0; at <= 5000; at += 1000)
+                ASSERT_EQ(tap(*t, "Button_showHide", at), TapOutcome::Ran);
             t->settle();
             ASSERT_TRUE(t->element("Object_discuss").active());
             ASSERT_TRUE(t->press("Button_end"));
@@ -117,13 +118,13 @@ TEST(FirstTap, ShowsPlayerOnesWordWheneverTheDealWouldBeginWithAHideOfNobody)
         }
         for (int press = 0; press < c.presses_first; ++press)
             ASSERT_TRUE(t->press("Button_showHide"));
-        ASSERT_EQ(tap(*t, "Button_showHide", 0), TapOutcome::Ran);
+        ASSERT_EQ(tap(*t, "Button_showHide", c.at), TapOutcome::Ran);
         EXPECT_TRUE(t->element("Text_cipher").active());
         EXPECT_EQ(t->element("Text_cipher").text(), wordmole::testing::known_spy_word);
         EXPECT_EQ(t->element("Text_playerNumber").text(), "玩家1");
-        EXPECT_EQ(t->game().button().current_step(), c.step_after);
+        EXPECT_EQ(t->game().button().current_step(), 5);  // player 1 looking at his word
         // Player 1's next tap hides it and names player 2.
-        ASSERT_EQ(tap(*t, "Button_showHide", 1000), TapOutcome::Ran);
+        ASSERT_EQ(tap(*t, "Button_showHide", c.at + 1000), TapOutcome::Ran);
         EXPECT_FALSE(t->element("Text_cipher").active());
         EXPECT_EQ(t->element("Text_playerNumber").text(), "玩家2");
     }

@@ -34,6 +34,8 @@ void TapFilter::start()
         disarm();
         m_asked_to_leave = false;
     });
+    // A new deal's first tap is nobody's double tap, however soon after the last one's hide.
+    bus.subscribe<RoundDealt>([this](const auto&) { m_moved_at.reset(); });
     bus.subscribe<WordShown>([this](const auto&) { word_moved(true); });
     bus.subscribe<WordHidden>([this](const WordHidden& hidden) {
         if (m_pressing && !hidden.was_shown)
