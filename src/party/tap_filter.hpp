@@ -65,10 +65,10 @@ private:
 
     // When a tap last showed or hid a word; none once anything else has moved the deal on.
     std::optional<std::int64_t> m_moved_at;
-    bool m_pressing = false;            // the filter's own press is running
-    bool m_moved_word = false;          // that press showed or hid a word
-    std::optional<int> m_hid_nothing;   // that press ran the hide step of this player with no word shown
-    std::optional<std::int64_t> m_armed_at;                         // when 看答案 was armed
+    bool m_pressing = false;                 // the filter's own press is running
+    bool m_moved_word = false;               // that press showed or hid a word
+    std::optional<int> m_hid_nothing;        // that press ran the hide step of this player with no word shown
+    std::optional<std::int64_t> m_armed_at;  // when 看答案 was armed
     std::vector<std::pair<std::string, std::string>> m_saved_rows;  // the editor as opened or last saved
     bool m_asked_to_leave = false;
 };
