@@ -39,10 +39,10 @@ async function main() {
     await settle(page);
   };
 
-  // After a tap that hid a word the page ignores taps for a moment (a double tap's tail).
+  // After a tap that showed or hid a word the page ignores taps for a moment (a double tap's tail).
   const tapAndWait = async (name) => {
     await tap(name);
-    if (!(await page.isVisible('[data-name="Text_cipher"]'))) await page.waitForTimeout(650);
+    await page.waitForTimeout(650);
   };
 
   await page.goto(server.url);
@@ -59,7 +59,7 @@ async function main() {
   await page.fill('[data-name="InputField_spy"]', '1');
 
   await tap('Button_start');
-  // The very first tap of a session hides (nothing is shown yet); the next shows player 1's word.
+  // One tap shows player 1's word.
   for (let i = 0; i < 3 && !(await page.isVisible('[data-name="Text_cipher"]')); i += 1) {
     await tapAndWait('Button_showHide');
   }

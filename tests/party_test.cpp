@@ -1,6 +1,7 @@
-// Table play beside the rules: the double-tap guard, the armed answer, taking votes
+// Table play beside the rules: the deal's first tap, the double-tap guard, the armed answer, taking votes
 // back, the first speaker, the seat list, refusal reasons and the editor's report.
 #include "driver.hpp"
+#include "flow/button.hpp"
 #include "flow/main.hpp"
 #include "game/game.hpp"
 #include "party/first_speaker.hpp"
@@ -88,28 +89,81 @@ Seen seen(TestGame& t)
 
 }
 
-TEST(DoubleTapGuard, TheTailOfAHidingDoubleTapNeverShowsTheNextWord)
+TEST(FirstTap, ShowsPlayerOnesWordWheneverTheDealWouldBeginWithAHideOfNobody)
 {
     struct Case {
-        std::int64_t after;
-        TapOutcome outcome;
+        const char* what;
+        bool after_end;     // a round tapped to its end (the last hide at 5000), then a new one
+        int presses_first;  // driver presses of the distribution button before the tap
+        std::int64_t at;    // the tap
     };
-    const Case cases[] = {{20, TapOutcome::Ignored},
-                          {50, TapOutcome::Ignored},
-                          {80, TapOutcome::Ignored},
-                          {599, TapOutcome::Ignored},
-                          {600, TapOutcome::Ran}};
+    const Case cases[] = {
+        {"the first deal after start-up", false, 0, 0},
+        // Soon after the last player's hide: a new deal's tap is nobody's double tap.
+        {"a new deal after end", true, 0, 5100},
+        // The hide of nobody has run already: the tap is a plain reveal, not two steps.
+        {"a press ran the hide of nobody", false, 1, 0},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.after);
-        auto t = game_with_deal({C, C, S});
-        // The first round's first tap hides nobody's word.
-        ASSERT_EQ(tap(*t, "Button_showHide", 0), TapOutcome::Ran);
-        ASSERT_EQ(tap(*t, "Button_showHide", 1000), TapOutcome::Ran);  // player 1 sees his word
-        ASSERT_TRUE(t->element("Text_cipher").active());
-        ASSERT_EQ(tap(*t, "Button_showHide", 2000), TapOutcome::Ran);  // and hides it
-        EXPECT_EQ(tap(*t, "Button_showHide", 2000 + c.after), c.outcome);
-        EXPECT_EQ(t->element("Text_cipher").active(), c.outcome == TapOutcome::Ran);
+        SCOPED_TRACE(c.what);
+        auto t = game_with_deal({S, C, C});
+        if (c.after_end) {
+            for (std::int64_t at = 0; at <= 5000; at += 1000)
+                ASSERT_EQ(tap(*t, "Button_showHide", at), TapOutcome::Ran);
+            t->settle();
+            ASSERT_TRUE(t->element("Object_discuss").active());
+            ASSERT_TRUE(t->press("Button_end"));
+            t->settle();
+            wordmole::testing::start_known_round(*t, {S, C, C});
+        }
+        for (int press = 0; press < c.presses_first; ++press)
+            ASSERT_TRUE(t->press("Button_showHide"));
+        ASSERT_EQ(tap(*t, "Button_showHide", c.at), TapOutcome::Ran);
+        EXPECT_TRUE(t->element("Text_cipher").active());
+        EXPECT_EQ(t->element("Text_cipher").text(), wordmole::testing::known_spy_word);
+        EXPECT_EQ(t->element("Text_playerNumber").text(), "玩家1");
+        EXPECT_EQ(t->game().button().current_step(), 5);  // player 1 looking at his word
+        // Player 1's next tap hides it and names player 2.
+        ASSERT_EQ(tap(*t, "Button_showHide", c.at + 1000), TapOutcome::Ran);
+        EXPECT_FALSE(t->element("Text_cipher").active());
         EXPECT_EQ(t->element("Text_playerNumber").text(), "玩家2");
+    }
+}
+
+TEST(DoubleTapGuard, TheTailOfADoubleTapNeitherHidesTheWordJustShownNorShowsTheNext)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::int64_t> taps;  // each runs: player 1's reveal at 0, his hide, player 2's reveal
+        bool press_between;              // a driver press moves the deal on before the last tap
+        std::int64_t at;
+        TapOutcome outcome;
+        bool word_shown;
+        const char* label;
+    };
+    const Case cases[] = {
+        {"120 ms after player 1's reveal", {0}, false, 120, TapOutcome::Ignored, true, "玩家1"},
+        {"599 ms after player 1's reveal", {0}, false, 599, TapOutcome::Ignored, true, "玩家1"},
+        {"600 ms after player 1's reveal", {0}, false, 600, TapOutcome::Ran, false, "玩家2"},
+        {"120 ms after player 2's reveal", {0, 1000, 2000}, false, 2120, TapOutcome::Ignored, true, "玩家2"},
+        {"20 ms after a hide", {0, 1000}, false, 1020, TapOutcome::Ignored, false, "玩家2"},
+        {"50 ms after a hide", {0, 1000}, false, 1050, TapOutcome::Ignored, false, "玩家2"},
+        {"80 ms after a hide", {0, 1000}, false, 1080, TapOutcome::Ignored, false, "玩家2"},
+        {"599 ms after a hide", {0, 1000}, false, 1599, TapOutcome::Ignored, false, "玩家2"},
+        {"600 ms after a hide", {0, 1000}, false, 1600, TapOutcome::Ran, true, "玩家2"},
+        // The press hid player 1's word: the tap is nobody's double tap.
+        {"after a press that hid the word", {0}, true, 100, TapOutcome::Ran, true, "玩家2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto t = game_with_deal({C, C, S});
+        for (const std::int64_t at : c.taps)
+            ASSERT_EQ(tap(*t, "Button_showHide", at), TapOutcome::Ran);
+        if (c.press_between)
+            ASSERT_TRUE(t->press("Button_showHide"));
+        EXPECT_EQ(tap(*t, "Button_showHide", c.at), c.outcome);
+        EXPECT_EQ(t->element("Text_cipher").active(), c.word_shown);
+        EXPECT_EQ(t->element("Text_playerNumber").text(), c.label);
     }
 }
 
@@ -234,6 +288,46 @@ TEST(FirstSpeaker, IsALivingPlayerAndShowsWhenTheDiscussionOpens)
         EXPECT_TRUE(*speaker == 2 || *speaker == 4);
         EXPECT_EQ(t->element("Text_firstSpeaker").text(), "由 " + std::to_string(*speaker) + " 號玩家先開始描述");
         EXPECT_TRUE(t->element("Text_firstSpeaker").visible());
+    }
+}
+
+TEST(FirstSpeaker, IsNamedWhileHeIsInAndTheRoundUndecided)
+{
+    enum Vote { Other, Speaker, Spy };
+    struct Case {
+        const char* what;
+        std::vector<Vote> votes;
+        bool shown;             // after the votes
+        bool shown_after_undo;  // after the latest is taken back
+    };
+    const Case cases[] = {
+        {"another player out", {Other}, true, true},
+        {"he is out", {Speaker}, false, true},
+        {"the round decided", {Spy}, false, true},
+        {"decided, then he is out", {Spy, Speaker}, false, false},
+        {"he is out, then another player", {Speaker, Other}, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto t = discussion_with_deal({C, C, C, C, C, S});
+        const auto speaker = t->game().part<wordmole::FirstSpeaker>().first_speaker();
+        ASSERT_TRUE(speaker.has_value());
+        // Before any vote the seats can be moved: the spy sits next to him, another civilian after.
+        const int spy = *speaker % 6 + 1;
+        const int other = spy % 6 + 1;
+        auto& order = t->game().round().order;
+        order.assign(6, C);
+        order[spy - 1] = S;
+        auto& label = t->element("Text_firstSpeaker");
+        ASSERT_TRUE(label.visible());
+        for (const Vote v : c.votes)
+            vote(*t, std::to_string(v == Speaker ? *speaker : v == Spy ? spy : other));
+        EXPECT_EQ(label.visible(), c.shown);
+        ASSERT_TRUE(t->press("Button_undoVote"));
+        EXPECT_EQ(label.visible(), c.shown_after_undo);
+        EXPECT_EQ(label.text(), "由 " + std::to_string(*speaker) + " 號玩家先開始描述");
+        // The driver's state keeps the player drawn.
+        EXPECT_EQ(t->game().part<wordmole::FirstSpeaker>().first_speaker(), speaker);
     }
 }
 

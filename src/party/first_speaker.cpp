@@ -2,6 +2,7 @@
 #include "party/first_speaker.hpp"
 
 #include "game/events.hpp"
+#include "party/table_events.hpp"
 #include "platform/events.hpp"
 #include "platform/random.hpp"
 #include "platform/scene.hpp"
@@ -25,6 +26,9 @@ void FirstSpeaker::start()
         if (entered.screen == Discuss)
             draw();
     });
+    // A vote may put him out or decide the round; taking it back may undo either.
+    events().subscribe<VoteCounted>([this](const auto&) { show(); });
+    events().subscribe<VoteTakenBack>([this](const auto&) { show(); });
 }
 
 std::string FirstSpeaker::line(int player)
@@ -53,7 +57,16 @@ void FirstSpeaker::draw()
         m_player = living.at(static_cast<std::size_t>(pick.range(0, static_cast<int>(living.size()))));
         m_label->set_text(line(*m_player));
     }
-    m_label->set_active(m_player.has_value());
+    show();
+}
+
+void FirstSpeaker::show()
+{
+    if (!m_label)
+        return;
+    const auto& round = object().get_component<Temporality>();
+    const auto seat = m_player ? static_cast<std::size_t>(*m_player - 1) : round.order.size();
+    m_label->set_active(seat < round.order.size() && round.order[seat] != role_out && !round.stopGame);
 }
 
 }

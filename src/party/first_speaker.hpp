@@ -1,4 +1,5 @@
-// Players get told who starts the discussion: a living player drawn as the discussion opens.
+// Players get told who starts the discussion: a living player drawn as the discussion opens,
+// named while he is still in and the round undecided.
 #pragma once
 
 #include "platform/component.hpp"
@@ -13,6 +14,7 @@ class FirstSpeaker final : public platform::Component {
 public:
     void start() override;
 
+    // The player drawn, whether or not the line still shows him.
     std::optional<int> first_speaker() const { return m_player; }
 
     // The line for player number `player`.
@@ -20,6 +22,7 @@ public:
 
 private:
     void draw();
+    void show();
 
     platform::Element* m_label = nullptr;
     std::optional<int> m_player;

@@ -1,5 +1,5 @@
-// Players get taps that do what they meant: the double-tap guard, the armed
-// answer and the editor's question, all timed by the engine clock.
+// Players get taps that do what they meant: the deal's first tap, the double-tap
+// guard, the armed answer and the editor's question, all timed by the engine clock.
 #include "party/tap_filter.hpp"
 
 #include "flow/text_control.hpp"
@@ -9,6 +9,7 @@
 #include "platform/clock.hpp"
 #include "platform/events.hpp"
 #include "platform/scene.hpp"
+#include "round/temporality.hpp"
 
 namespace wordmole {
 
@@ -34,7 +35,14 @@ void TapFilter::start()
         m_asked_to_leave = false;
         m_in_editor = entered.screen == Customing;
     });
-    bus.subscribe<WordHidden>([this](const WordHidden& hidden) { m_hid_word = m_hid_word || hidden.was_shown; });
+    // A new deal's first tap is nobody's double tap, however soon after the last one's hide.
+    bus.subscribe<RoundDealt>([this](const auto&) { m_moved_at.reset(); });
+    bus.subscribe<WordShown>([this](const auto&) { word_moved(true); });
+    bus.subscribe<WordHidden>([this](const WordHidden& hidden) {
+        if (m_pressing && !hidden.was_shown)
+            m_hid_nothing = hidden.player;
+        word_moved(hidden.was_shown);
+    });
     bus.subscribe<EditorOpened>([this](const auto&) {
         m_saved_rows = editor_texts(scene());
         m_asked_to_leave = false;
@@ -70,7 +78,7 @@ TapOutcome TapFilter::tap(platform::FrameLoop& loop, platform::Element& button)
     }
     const std::int64_t now = clock().now();
 
-    if (&button == m_show_hide && m_hidden_at && now >= *m_hidden_at && now - *m_hidden_at < hide_guard_ms)
+    if (&button == m_show_hide && m_moved_at && now >= *m_moved_at && now - *m_moved_at < double_tap_ms)
         return TapOutcome::Ignored;
     if (&button == m_answer && m_armed_line && !(m_answer_shown && m_answer_shown->active())) {
         const bool armed = m_armed_at && now >= *m_armed_at && now - *m_armed_at <= answer_arm_ms;
@@ -85,11 +93,33 @@ TapOutcome TapFilter::tap(platform::FrameLoop& loop, platform::Element& button)
         return TapOutcome::Asked;
     }
 
-    m_hid_word = false;
-    loop.press(button);
-    if (&button == m_show_hide && m_hid_word)
-        m_hidden_at = now;
+    m_moved_word = false;
+    m_hid_nothing.reset();
+    press(loop, button);
+    // A hide step with no word on screen (the counter's start-up value makes the
+    // first deal begin with one) would leave the player's tap doing nothing:
+    // the same tap goes on to the reveal of the player now named.
+    const auto players = object().get_component<Temporality>().order.size();
+    if (&button == m_show_hide && m_hid_nothing && static_cast<std::size_t>(*m_hid_nothing) < players)
+        press(loop, button);
+    if (&button == m_show_hide && m_moved_word)
+        m_moved_at = now;
     return TapOutcome::Ran;
+}
+
+void TapFilter::press(platform::FrameLoop& loop, platform::Element& button)
+{
+    m_pressing = true;
+    loop.press(button);
+    m_pressing = false;
+}
+
+void TapFilter::word_moved(bool by_a_word)
+{
+    if (m_pressing)
+        m_moved_word = m_moved_word || by_a_word;
+    else
+        m_moved_at.reset();  // a press of its own, not a tap: the next tap is nobody's double tap
 }
 
 bool TapFilter::unsaved_edits() const

@@ -1,6 +1,7 @@
-// Players get taps that do what they meant: a double tap's tail never shows the
-// next word, 看答案 asks for a second tap, and 返回 asks before dropping unsaved edits;
-// other parts decide the taps on their own buttons through it.
+// Players get taps that do what they meant: the first tap of a deal shows player 1's word,
+// a double tap's tail neither hides the word just shown nor shows the next, 看答案 asks
+// for a second tap, and 返回 asks before dropping unsaved edits; other parts decide the
+// taps on their own buttons through it.
 #pragma once
 
 #include "platform/component.hpp"
@@ -34,9 +35,10 @@ inline constexpr std::pair<const char*, TapOutcome> tap_outcomes[] = {
     {"Armed", TapOutcome::Armed}, {"Asked", TapOutcome::Asked},   {"NotAButton", TapOutcome::NotAButton},
 };
 
-// Taps on the distribution button this soon after a tap that hid a word are
-// taken for the same tap: a quick double tap must not show the next word.
-inline constexpr std::int64_t hide_guard_ms = 600;
+// Taps on the distribution button this soon after a tap that showed or hid a
+// word are taken for the same tap: a quick double tap must neither hide the
+// word just shown nor show the next one.
+inline constexpr std::int64_t double_tap_ms = 600;
 // A first tap on 看答案 only arms it; a second tap within this time shows the answer.
 inline constexpr std::int64_t answer_arm_ms = 3000;
 
@@ -58,6 +60,8 @@ public:
     void decide(platform::Element& button, Decider decider) { m_deciders[&button] = std::move(decider); }
 
 private:
+    void press(platform::FrameLoop& loop, platform::Element& button);
+    void word_moved(bool by_a_word);
     void arm(std::int64_t now);
     void disarm();
     bool unsaved_edits() const;
@@ -69,9 +73,12 @@ private:
     platform::Element* m_armed_line = nullptr;    // its own "再按一次看答案"
     bool m_editor_report = false;                 // whether the scene has the editor's report to ask on
 
-    std::optional<std::int64_t> m_hidden_at;                        // when a tap last hid a word
-    bool m_hid_word = false;                                        // the press just run hid a word
-    std::optional<std::int64_t> m_armed_at;                         // when 看答案 was armed
+    // When a tap last showed or hid a word; none once anything else has moved the deal on.
+    std::optional<std::int64_t> m_moved_at;
+    bool m_pressing = false;                 // the filter's own press is running
+    bool m_moved_word = false;               // that press showed or hid a word
+    std::optional<int> m_hid_nothing;        // that press ran the hide step of this player with no word shown
+    std::optional<std::int64_t> m_armed_at;  // when 看答案 was armed
     std::vector<std::pair<std::string, std::string>> m_saved_rows;  // the editor as opened or last saved
     bool m_asked_to_leave = false;
     bool m_in_editor = false;

@@ -177,8 +177,13 @@ const helpers = {
 // player saw, in order.
 async function distributeWith(pageHelpers, page) {
   const seen = [];
-  for (let taps = 0; taps < 100 && !(await pageHelpers.shown(page, 'Object_discuss')); taps += 1) {
+  for (let taps = 0; taps < 400 && !(await pageHelpers.shown(page, 'Object_discuss')); taps += 1) {
     await pageHelpers.tap(page, 'Button_showHide');
+    // Taken for a double tap's tail: tap again a little later.
+    if ((await page.evaluate(() => window.wordmole.lastTap)) === 'Ignored') {
+      await new Promise((resolve) => setTimeout(resolve, 100));
+      continue;
+    }
     if (await pageHelpers.shown(page, 'Text_cipher')) seen.push(await pageHelpers.text(page, 'Text_cipher'));
   }
   return seen;

@@ -1,10 +1,10 @@
-// Table play on the page: the double tap, taking votes back, the armed answer, the first
+// Table play on the page: the deal's first tap, the double tap, taking votes back, the armed answer, the first
 // speaker, the seat list and the refusal reasons.
 'use strict';
 
 const { test } = require('node:test');
 const assert = require('node:assert/strict');
-const { useServerAndBrowser, helpers } = require('./chromium.js');
+const { useServerAndBrowser, helpers, launch } = require('./chromium.js');
 
 const shared = useServerAndBrowser();
 
@@ -23,10 +23,10 @@ async function round(counts) {
 
 async function discussion(counts) {
   const page = await round(counts);
-  // A word hidden and the next one shown at once would be a double tap: wait between players.
+  // A word shown and hidden, or hidden and the next one shown, at once would be a double tap: wait between taps.
   for (let taps = 0; taps < 40 && !(await helpers.shown(page, 'Object_discuss')); taps += 1) {
     await helpers.tap(page, 'Button_showHide');
-    if (!(await helpers.shown(page, 'Text_cipher'))) await page.waitForTimeout(650);
+    await page.waitForTimeout(650);
   }
   assert.equal(await helpers.shown(page, 'Object_discuss'), true);
   return page;
@@ -49,12 +49,65 @@ function discussionScreen(page) {
   );
 }
 
+// A finger's tap on a phone's screen, then the frames that promote a requested screen.
+async function touch(page, name) {
+  await page.tap(`[data-name="${name}"]`);
+  await helpers.frames(page, (await page.evaluate(() => window.wordmole.promotionSteps)) + 1);
+}
+
+// A page on a touch screen of its own, closed with its browser.
+async function withTouchPage(run) {
+  const browser = await launch({ hasTouch: true });
+  try {
+    const page = await browser.context.newPage();
+    await helpers.open(page, shared.server.url);
+    await run(page);
+  } finally {
+    await browser.close();
+  }
+}
+
+test('one tap shows player 1\'s word, after a load and after 結束這局 and a new round', () =>
+  withTouchPage(async (page) => {
+    for (const deal of ['after a load', 'after 結束這局']) {
+      await fill(page, { InputField_people: '2', InputField_spy: '1' });
+      await touch(page, 'Button_start');
+      await touch(page, 'Button_showHide');
+      assert.equal(await page.evaluate(() => window.wordmole.lastTap), 'Ran', deal);
+      assert.equal(await helpers.shown(page, 'Text_cipher'), true, deal);
+      assert.equal(await helpers.text(page, 'Text_playerNumber'), '玩家1', deal);
+      for (let taps = 0; taps < 10 && !(await helpers.shown(page, 'Object_discuss')); taps += 1) {
+        await page.waitForTimeout(650);
+        await touch(page, 'Button_showHide');
+      }
+      await touch(page, 'Button_end');
+      assert.equal(await helpers.shown(page, 'Object_ready'), true, deal);
+    }
+  }));
+
+test('two taps 120 ms apart at the reveal leave player 1\'s word shown', () =>
+  withTouchPage(async (page) => {
+    await fill(page, { InputField_people: '3', InputField_spy: '1' });
+    await touch(page, 'Button_start');
+    await page.tap('[data-name="Button_showHide"]');
+    await page.waitForTimeout(120);
+    await touch(page, 'Button_showHide');
+    assert.equal(await page.evaluate(() => window.wordmole.lastTap), 'Ignored');
+    assert.equal(await helpers.shown(page, 'Text_cipher'), true);
+    assert.equal(await helpers.text(page, 'Text_playerNumber'), '玩家1');
+    // A tap once the guard is over hides it and names player 2.
+    await page.waitForTimeout(650);
+    await touch(page, 'Button_showHide');
+    assert.equal(await helpers.shown(page, 'Text_cipher'), false);
+    assert.equal(await helpers.text(page, 'Text_playerNumber'), '玩家2');
+  }));
+
 test('a double tap that hides a word never shows the next player\'s word', async () => {
   for (const gap of [20, 50, 80]) {
     const page = await round({ InputField_people: '3', InputField_spy: '1' });
-    await helpers.tap(page, 'Button_showHide');  // the first round's first tap hides nobody
     await helpers.tap(page, 'Button_showHide');
     assert.equal(await helpers.shown(page, 'Text_cipher'), true, 'player 1 sees his word');
+    await page.waitForTimeout(650);
     await page.evaluate(async (ms) => {
       const button = document.querySelector('[data-name="Button_showHide"]');
       button.click();
@@ -111,6 +164,23 @@ test('the first speaker is a living player', async () => {
   const match = line.match(/^由 (\d+) 號玩家先開始描述$/);
   assert.ok(match, line);
   assert.ok(Number(match[1]) >= 1 && Number(match[1]) <= 5, line);
+  await page.close();
+});
+
+test('the first speaker line hides once he is out or the round decided, and a take-back brings it again', async () => {
+  const page = await discussion({ InputField_people: '2', InputField_spy: '1' });
+  const speaker = Number((await helpers.text(page, 'Text_firstSpeaker')).match(/^由 (\d+) 號/)[1]);
+  // Any vote of three players decides the round.
+  for (const [number, why] of [
+    [(speaker % 3) + 1, 'the round decided'],
+    [speaker, 'he is out'],
+  ]) {
+    assert.equal(await helpers.shown(page, 'Text_firstSpeaker'), true, why);
+    await vote(page, number);
+    assert.equal(await helpers.shown(page, 'Text_firstSpeaker'), false, why);
+    await helpers.tap(page, 'Button_undoVote');
+    assert.equal(await helpers.shown(page, 'Text_firstSpeaker'), true, why);
+  }
   await page.close();
 });
 

@@ -1,4 +1,4 @@
-// The cases every engine must pass: a round tapped to its verdict, the save surviving a reload, a custom
+// The cases every engine must pass: the deal's first tap, a double tap at the reveal, a round tapped to its verdict, the save surviving a reload, a custom
 // list edited, saved and played after a reload, typed markup shown as text, and the offline reload.
 'use strict';
 
@@ -92,6 +92,39 @@ function crossEngineCases(name) {
 
     assert.equal(await helpers.wasmFetches(page), 1);
     assert.deepEqual(await page.problems(), []);
+    await page.close();
+  });
+
+  test(`${name}: one tap after load shows player 1's word`, async () => {
+    const page = await shared.engine.newPage();
+    await helpers.open(page, shared.server.url);
+    await page.fill(by('InputField_people'), '3');
+    await page.fill(by('InputField_spy'), '1');
+    await helpers.tap(page, 'Button_start');
+    await helpers.tap(page, 'Button_showHide');
+    assert.equal(await page.evaluate(() => window.wordmole.lastTap), 'Ran');
+    assert.equal(await helpers.shown(page, 'Text_cipher'), true);
+    assert.equal(await helpers.text(page, 'Text_playerNumber'), '玩家1');
+    assert.deepEqual(await page.problems(), []);
+    await page.close();
+  });
+
+  test(`${name}: two taps 120 ms apart leave player 1's word shown`, async () => {
+    const page = await shared.engine.newPage();
+    await helpers.open(page, shared.server.url);
+    await page.fill(by('InputField_people'), '3');
+    await page.fill(by('InputField_spy'), '1');
+    await helpers.tap(page, 'Button_start');
+    await page.evaluate(async (selector) => {
+      const button = document.querySelector(selector);
+      button.click();
+      await new Promise((resolve) => setTimeout(resolve, 120));
+      button.click();
+    }, by('Button_showHide'));
+    await helpers.frames(page);
+    assert.equal(await page.evaluate(() => window.wordmole.lastTap), 'Ignored');
+    assert.equal(await helpers.shown(page, 'Text_cipher'), true);
+    assert.equal(await helpers.text(page, 'Text_playerNumber'), '玩家1');
     await page.close();
   });
 
