@@ -30,6 +30,8 @@ public:
     // A tap on element `id` at `ms` of the page's clock through the party
     // features' filter; the TapOutcome as a number.
     int tap(int id, double ms);
+    // The back gesture at `ms`: a TapOutcome as a number, or back_leaves.
+    int back(double ms);
     void clock(double ms);
     // What a player typed into input field `id`, or chose in dropdown `id`.
     void set_text(int id, std::string text);

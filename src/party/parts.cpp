@@ -1,9 +1,12 @@
 // Which parts a table gets, in the order they run: a new part is one line here.
 #include "party/parts.hpp"
 
+#include "party/armed_end.hpp"
+#include "party/back_gesture.hpp"
 #include "party/editor_report.hpp"
 #include "party/first_speaker.hpp"
 #include "party/pair_counts.hpp"
+#include "party/redeal.hpp"
 #include "party/refusal_reasons.hpp"
 #include "party/round_notice.hpp"
 #include "party/seat_list.hpp"
@@ -22,11 +25,15 @@ void add_parts(platform::Element& center, platform::FrameLoop& loop)
     center.add_component<EditorReport>();
     center.add_component<PairCounts>();
     center.add_component<RoundNotice>();
+    center.add_component<ArmedEnd>();
+    auto& redeal = center.add_component<Redeal>();
+    center.add_component<BackGesture>();
 
     // The take-back is the table's own: it does not count as a player's action
     // that ends an armed answer.
     loop.bind(
         "undoVote", [&history](platform::Element&) { history.undoVote(); }, platform::FrameLoop::Heard::No);
+    loop.bind("redeal", [&redeal](platform::Element&) { redeal.redeal(); });
 }
 
 }
