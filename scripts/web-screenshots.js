@@ -68,6 +68,9 @@ async function main() {
   await settle(page);
   await shot('12-landscape');
   await page.setViewportSize({ width: 390, height: 844 });
+  // A word has been seen: 重新設定 asks for a second tap (the next tap on the big button disarms it).
+  await tap('Button_redeal');
+  await shot('15-redeal');
 
   // Hide, then show and hide for every other player until the discussion opens.
   await tapAndWait('Button_showHide');
@@ -84,6 +87,9 @@ async function main() {
   await tap('Button_answer');
   await shot('3-discussion');
   await tap('Button_answer');
+  // No verdict yet: 結束這局 asks for a second tap (the next vote disarms it).
+  await tap('Button_end');
+  await shot('14-armed-end');
 
   // Vote on until a verdict: the seat list shows who was what.
   for (let number = 1; number <= 6 && !(await page.textContent('[data-name="Text_discuss"]')).includes('勝利'); number += 1) {

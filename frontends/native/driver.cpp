@@ -6,6 +6,7 @@
 #include "flow/effect.hpp"
 #include "flow/main.hpp"
 #include "flow/text_control.hpp"
+#include "party/back_gesture.hpp"
 #include "party/first_speaker.hpp"
 #include "party/tap_filter.hpp"
 #include "party/vote_history.hpp"
@@ -169,6 +170,14 @@ std::string Driver::handle(std::string_view line)
             if (outcome == TapOutcome::Hidden)
                 return error("hidden");
             return Json{{"ok", true}, {"tap", outcome_name(outcome)}}.dump();
+        } else if (verb == "back") {
+            // The page's back gesture: which button it stood for, and what the tap came to.
+            const std::int64_t ms = milliseconds(rest);
+            platform::Element* button = m_game->part<BackGesture>().stands_for();
+            const std::optional<TapOutcome> outcome = m_game->back(ms);
+            if (!outcome)
+                return Json{{"ok", true}, {"back", nullptr}}.dump();
+            return Json{{"ok", true}, {"back", button->name()}, {"tap", outcome_name(*outcome)}}.dump();
         } else if (verb == "clock") {
             m_game->clock(milliseconds(rest));
         } else if (verb == "call") {

@@ -329,6 +329,7 @@
     if (changes) apply(JSON.parse(changes));
     if (pendingTop.size) scrollPendingViewports();
     if (changes) followWakeLock();
+    if (changes) followHistory();
     frames += 1;
     requestAnimationFrame(tick);
   }
@@ -449,6 +450,37 @@
     event.returnValue = true;  // browsers before the preventDefault form
   });
 
+  // The back gesture stays in the game: while a screen other than set-up shows, the page keeps one
+  // history entry of its own above the page's, and back to the page's entry is the game's to
+  // answer (wordmole_back taps that screen's way back), after which the entry is put back. On
+  // set-up back is the browser's.
+  const ownEntry = { wordmole: 'screen' };
+  // Back gestures the game has answered (for tests).
+  let backs = 0;
+  let setUpScreen = null;
+
+  function onOwnEntry() {
+    return Boolean(history.state && history.state.wordmole === ownEntry.wordmole);
+  }
+
+  function followHistory() {
+    setUpScreen = setUpScreen || named(contract.elements.setUpScreen);
+    if (setUpScreen && setUpScreen.hidden && !onOwnEntry()) history.pushState(ownEntry, '');
+  }
+
+  window.addEventListener('popstate', () => {
+    // Forward onto the page's own entry, or back before the game runs: nothing to tap.
+    if (!module || onOwnEntry()) return;
+    backs += 1;
+    const outcome = module._wordmole_back(performance.now());
+    if (outcome === contract.back.leaves) {
+      history.back();
+      return;
+    }
+    lastTap = Object.keys(contract.tap).find((name) => contract.tap[name] === outcome) || null;
+    history.pushState(ownEntry, '');
+  });
+
   function fail(message) {
     const root = document.getElementById('game');
     const box = document.createElement('div');
@@ -469,6 +501,10 @@
     // What the latest tap came to, by the game's name for it ("Ran", "Ignored", ...).
     get lastTap() {
       return lastTap;
+    },
+    // How many back gestures the game has answered.
+    get backs() {
+      return backs;
     },
   };
 

@@ -78,6 +78,19 @@ EMSCRIPTEN_KEEPALIVE int wordmole_tap(int id, double ms)
     }
 }
 
+// The back gesture at `ms` of the page's clock (the page calls it on
+// popstate): a TapOutcome value of the tap on the button back stands for on
+// this screen, or back_leaves on the set-up screen.
+EMSCRIPTEN_KEEPALIVE int wordmole_back(double ms)
+{
+    try {
+        return app ? app->back(ms) : wordmole::back_leaves;
+    } catch (const std::exception& error) {
+        report(error);
+        return wordmole::back_leaves;
+    }
+}
+
 // The page's clock once per animation frame: an armed answer runs out.
 EMSCRIPTEN_KEEPALIVE void wordmole_clock(double ms)
 {

@@ -1,6 +1,7 @@
 // The game behind the page: scene tree and frame changes as JSON, rich text split here, not in JavaScript.
 #include "web_app.hpp"
 
+#include "game/page_contract.hpp"
 #include "party/tap_filter.hpp"
 #include "platform/failure.hpp"
 #include "platform/rich_text.hpp"
@@ -241,6 +242,12 @@ const std::string& WebApp::frame()
 int WebApp::tap(int id, double ms)
 {
     return static_cast<int>(m_game.tap(element(id), static_cast<std::int64_t>(ms)));
+}
+
+int WebApp::back(double ms)
+{
+    const auto outcome = m_game.back(static_cast<std::int64_t>(ms));
+    return outcome ? static_cast<int>(*outcome) : back_leaves;
 }
 
 void WebApp::clock(double ms)

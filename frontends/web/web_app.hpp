@@ -30,6 +30,8 @@ public:
     // A tap on element `id` at `ms` of the page's clock through the party
     // features' filter; the TapOutcome as a number.
     int tap(int id, double ms);
+    // The back gesture at `ms`: a TapOutcome as a number, or back_leaves.
+    int back(double ms);
     void clock(double ms);
     // The editor is on screen with rows not stored: leaving the page asks first.
     bool unsaved_edits();

@@ -5,6 +5,7 @@
 #include "flow/effect.hpp"
 #include "flow/main.hpp"
 #include "flow/text_control.hpp"
+#include "party/back_gesture.hpp"
 #include "party/parts.hpp"
 #include "party/tap_filter.hpp"
 #include "platform/clock.hpp"
@@ -111,6 +112,14 @@ TapOutcome Game::tap(platform::Element& element, std::int64_t ms)
     // out when the front end tells the clock, as the page does every frame.
     m_scene.clock().set(ms);
     return part<TapFilter>().tap(m_loop, element);
+}
+
+std::optional<TapOutcome> Game::back(std::int64_t ms)
+{
+    platform::Element* button = part<BackGesture>().stands_for();
+    if (!button)
+        return std::nullopt;
+    return tap(*button, ms);
 }
 
 void Game::clock(std::int64_t ms)

@@ -7,6 +7,7 @@
 #include "platform/scene.hpp"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -46,6 +47,10 @@ public:
     // `ms`, and the same press runs through the table's tap filter (a double
     // tap's tail, a first tap on 看答案, ...).
     TapOutcome tap(platform::Element& element, std::int64_t ms);
+    // The back gesture at `ms`: a tap, through the same filter, on the button
+    // it stands for on the current screen; nothing on the set-up screen, where
+    // back leaves the page.
+    std::optional<TapOutcome> back(std::int64_t ms);
     // The front end's clock, in milliseconds: what is timed may run out.
     void clock(std::int64_t ms);
     // Runs Button's public command `name` as a press would, with `pressed` as

@@ -50,7 +50,8 @@ Json elements()
         // Labels read out when they change or come up; the discussion heading only when it changes.
         {"announced",
          {"Text_identity", "Text_discuss", "Text_firstSpeaker", "Text_startReason", "Text_voteReason",
-          "Text_answerArmed", "Text_saveReport", "Text_roundNotice", "Text_resetArmed", "Text_saveChanged"}},
+          "Text_answerArmed", "Text_saveReport", "Text_roundNotice", "Text_resetArmed", "Text_saveChanged",
+          "Text_endArmed", "Text_redealArmed"}},
         {"announcedOnChangeOnly", "Text_discuss"},
     };
 }
@@ -67,7 +68,9 @@ const std::string& page_contract_json()
                               {"text", platform::ChangeText},
                               {"color", platform::ChangeColor},
                               {"position", platform::ChangePosition}};
-        return Json{{"tap", tap}, {"changes", changes}, {"elements", elements()}}.dump();
+        // What wordmole_back answers when back is not the game's: the page lets the browser go back.
+        const Json back = {{"leaves", back_leaves}};
+        return Json{{"tap", tap}, {"changes", changes}, {"elements", elements()}, {"back", back}}.dump();
     }();
     return text;
 }

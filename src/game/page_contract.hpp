@@ -7,8 +7,12 @@
 
 namespace wordmole {
 
+// wordmole_back's answer on a screen where back is not the game's (the set-up screen).
+inline constexpr int back_leaves = -1;
+
 // One JSON object: "tap" (outcome name to value), "changes" (change name to
-// bit) and "elements" (each page job to the scene object names it handles).
+// bit), "elements" (each page job to the scene object names it handles) and
+// "back" (what wordmole_back answers besides a tap outcome).
 const std::string& page_contract_json();
 
 // Every scene object name "elements" holds, for checking them against the scene.

@@ -1,11 +1,14 @@
 // Which parts a table gets, in the order they run: a new part is one line here.
 #include "party/parts.hpp"
 
+#include "party/armed_end.hpp"
+#include "party/back_gesture.hpp"
 #include "party/editor_report.hpp"
 #include "party/first_speaker.hpp"
 #include "party/list_reread.hpp"
 #include "party/pair_counts.hpp"
 #include "party/pair_delete.hpp"
+#include "party/redeal.hpp"
 #include "party/refusal_reasons.hpp"
 #include "party/round_notice.hpp"
 #include "party/save_reset.hpp"
@@ -30,6 +33,9 @@ void add_parts(platform::Element& center, platform::FrameLoop& loop)
     auto& pair_delete = center.add_component<PairDelete>();
     auto& reset = center.add_component<SaveReset>();
     center.add_component<ListReread>();
+    center.add_component<ArmedEnd>();
+    auto& redeal = center.add_component<Redeal>();
+    center.add_component<BackGesture>();
 
     // The take-back is the table's own: it does not count as a player's action
     // that ends an armed answer.
@@ -38,6 +44,7 @@ void add_parts(platform::Element& center, platform::FrameLoop& loop)
     loop.bind("clearTypedWords", [&typed_words](platform::Element&) { typed_words.clear(); });
     loop.bind("deletePair", [&pair_delete](platform::Element& pressed) { pair_delete.remove(pressed); });
     loop.bind("resetSave", [&reset](platform::Element&) { reset.resetSave(); });
+    loop.bind("redeal", [&redeal](platform::Element&) { redeal.redeal(); });
 }
 
 }

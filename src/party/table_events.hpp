@@ -1,9 +1,14 @@
 // What the table layer's parts announce to each other, beside the game's own events.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
+
+namespace platform {
+class Element;
+}
 
 namespace wordmole {
 
@@ -25,6 +30,14 @@ struct StartReason {
 // The editor's rows were read again from the save; `stored` is each row as the list holds it now.
 struct EditorReread {
     std::vector<std::pair<std::string, std::string>> stored;
+};
+
+// A player's tap that the filter is about to run: a part that wants a second
+// tap first arms its button and sets `held`, and nothing runs.
+struct TapArriving {
+    platform::Element& button;
+    std::int64_t now = 0;
+    bool& held;
 };
 
 }

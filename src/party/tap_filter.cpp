@@ -93,6 +93,12 @@ TapOutcome TapFilter::tap(platform::FrameLoop& loop, platform::Element& button)
         return TapOutcome::Asked;
     }
 
+    // Other parts' buttons that ask for a second tap (結束這局, 重新設定).
+    bool held = false;
+    events().publish(TapArriving{button, now, held});
+    if (held)
+        return TapOutcome::Armed;
+
     m_moved_word = false;
     m_hid_nothing.reset();
     press(loop, button);

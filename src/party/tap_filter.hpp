@@ -24,7 +24,7 @@ enum class TapOutcome {
     Ran = 0,         // the button's command ran
     Hidden = 1,      // the button is not on screen; nothing ran
     Ignored = 2,     // taken for the tail of a double tap; nothing ran
-    Armed = 3,       // 看答案 (or 重設存檔) is armed, nothing ran yet
+    Armed = 3,       // 看答案, 重設存檔 or another button asking twice is armed; nothing ran yet
     Asked = 4,       // 返回 from the editor asks first about unsaved edits, or 儲存 read the list again
     NotAButton = 5,  // the element is not a button; nothing ran
 };

@@ -155,6 +155,8 @@ test('the screen is kept awake during a round and let go after it', async () => 
   await helpers.frames(page);
   assert.deepEqual(await page.evaluate(() => window.wakeEvents), ['request screen', 'request screen']);
 
+  // No verdict: 結束這局 asks for a second tap.
+  await helpers.tap(page, 'Button_end');
   await helpers.tap(page, 'Button_end');
   assert.deepEqual(await page.evaluate(() => window.wakeEvents), ['request screen', 'request screen', 'release']);
   await page.close();

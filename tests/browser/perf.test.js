@@ -45,6 +45,8 @@ test('Startgame with a built-in list, timed', async () => {
     // The round really started; play it through to be back on the set-up screen.
     assert.equal(await helpers.shown(page, 'Object_distribute'), true);
     await helpers.distribute(page);
+    // No verdict: 結束這局 asks for a second tap.
+    await helpers.tap(page, 'Button_end');
     await helpers.tap(page, 'Button_end');
   }
   report('Startgame with built-in list 1', 5, times);

@@ -1,5 +1,7 @@
-// The cases every engine must pass: the deal's first tap, a double tap at the reveal, a round tapped to its verdict, the save surviving a reload, a custom
-// list edited, saved and played after a reload, typed markup shown as text, and the offline reload.
+// The cases every engine must pass: the deal's first tap, a double tap at the reveal, a round tapped to
+// its verdict, the save surviving a reload, a custom list edited, saved and played after a reload, typed
+// markup shown as text, the back gesture on every screen, 結束這局 asking for a second tap, and the
+// offline reload.
 'use strict';
 
 const { test, before, after } = require('node:test');
@@ -36,6 +38,14 @@ const helpers = {
     return page.evaluate((target) => document.querySelector(target).value, selector);
   },
   distribute: (page) => distributeWith(helpers, page),
+  // The back gesture, as the browser's back button gives it, and the frames that follow it.
+  async back(page) {
+    const before = await page.evaluate(() => window.wordmole.backs);
+    await page.evaluate(() => history.back());
+    await waitFor(page, (count) => window.wordmole.backs > count, before);
+    await helpers.frames(page, (await page.evaluate(() => window.wordmole.promotionSteps)) + 1);
+  },
+  lastTap: (page) => page.evaluate(() => window.wordmole.lastTap),
   // How many times the page fetched the wasm module since it loaded.
   wasmFetches(page) {
     return page.evaluate(
@@ -182,6 +192,66 @@ function crossEngineCases(name) {
     await helpers.tap(page, 'Button_answer');
     assert.equal(await helpers.text(page, 'Text_answer'), `平民：${civilians}   臥底：${spies}`);
     assert.equal(await page.evaluate(() => document.querySelectorAll('#game img, #game b, #game script').length), 0);
+    await page.close();
+  });
+
+  test(`${name}: back returns from the introduction, the custom-list menu and the editor, asking before edits go`, async () => {
+    const page = await shared.engine.newPage();
+    await helpers.open(page, shared.server.url);
+    await helpers.tap(page, 'Button_introduction');
+    await helpers.back(page);
+    assert.equal(await helpers.shown(page, 'Object_ready'), true);
+
+    await helpers.tap(page, 'Button_option');
+    await helpers.back(page);
+    assert.equal(await helpers.shown(page, 'Object_ready'), true);
+
+    await helpers.tap(page, 'Button_option');
+    await helpers.tap(page, 'Button_custom1');
+    await page.fill(`${by('Row_1')} input:nth-of-type(1)`, '月亮');
+    await helpers.back(page);
+    assert.equal(await helpers.lastTap(page), 'Asked');
+    assert.equal(await helpers.shown(page, 'Object_customing'), true);
+    await helpers.back(page);
+    assert.equal(await helpers.shown(page, 'Object_custom'), true);
+    await helpers.back(page);
+    assert.equal(await helpers.shown(page, 'Object_ready'), true);
+    assert.deepEqual(await page.problems(), []);
+    await page.close();
+  });
+
+  test(`${name}: 結束這局 and back in a round only arm until a second within 3 s; the deal's back arms 重新設定`, async () => {
+    const page = await shared.engine.newPage();
+    await helpers.open(page, shared.server.url);
+    await page.fill(by('InputField_people'), '3');
+    await page.fill(by('InputField_spy'), '1');
+    await helpers.tap(page, 'Button_start');
+    while (!(await helpers.shown(page, 'Text_cipher'))) await helpers.tap(page, 'Button_showHide');
+    await helpers.back(page);
+    assert.equal(await helpers.lastTap(page), 'Armed');
+    assert.equal(await helpers.text(page, 'Text_redealArmed'), '再按一次重新設定');
+    assert.equal(await helpers.shown(page, 'Text_redealArmed'), true);
+    assert.equal(await helpers.shown(page, 'Object_distribute'), true);
+    await helpers.distribute(page);  // the next tap on the big button disarms it
+    assert.equal(await helpers.shown(page, 'Object_discuss'), true);
+
+    await helpers.tap(page, 'Button_end');
+    assert.equal(await helpers.lastTap(page), 'Armed');
+    assert.equal(await helpers.shown(page, 'Text_endArmed'), true);
+    assert.equal(await helpers.text(page, 'Button_end'), '結束這局再按一次結束這局');
+    assert.equal(await helpers.shown(page, 'Object_discuss'), true);
+    await helpers.tap(page, 'Button_end');
+    assert.equal(await helpers.shown(page, 'Object_ready'), true);
+    assert.equal(await helpers.value(page, by('InputField_people')), '3');
+
+    await helpers.tap(page, 'Button_start');
+    await helpers.distribute(page);
+    await helpers.back(page);
+    assert.equal(await helpers.lastTap(page), 'Armed');
+    assert.equal(await helpers.shown(page, 'Text_endArmed'), true);
+    await helpers.back(page);
+    assert.equal(await helpers.shown(page, 'Object_ready'), true);
+    assert.deepEqual(await page.problems(), []);
     await page.close();
   });
 

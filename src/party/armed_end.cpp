@@ -1,0 +1,36 @@
+// Players get a round that a stray tap cannot end: while the round has no
+// verdict, a first tap on 結束這局 shows "再按一次結束這局" and a second within
+// the arm time ends it; after a verdict one tap does.
+#include "party/armed_end.hpp"
+
+#include "flow/text_control.hpp"
+#include "game/events.hpp"
+#include "party/table_events.hpp"
+#include "platform/clock.hpp"
+#include "platform/events.hpp"
+#include "platform/frame_loop.hpp"
+#include "platform/scene.hpp"
+#include "round/temporality.hpp"
+
+namespace wordmole {
+
+void ArmedEnd::start()
+{
+    m_end = ArmedButton(object().get_component<TextControl>().Button_end.pointer(), scene().find("Text_endArmed"));
+    auto& bus = events();
+    bus.subscribe<TapArriving>([this](const TapArriving& tap) {
+        if (!m_end.is(tap.button) || m_end.armed_at(tap.now))
+            return;
+        // A decided round has nothing left to lose.
+        if (object().get_component<Temporality>().stopGame)
+            return;
+        m_end.arm(tap.now);
+        tap.held = true;
+    });
+    // Any command a player runs (the end itself too) ends the question.
+    bus.subscribe<platform::CommandStarting>([this](const auto&) { m_end.disarm(); });
+    bus.subscribe<platform::ClockTicked>([this](const platform::ClockTicked& tick) { m_end.tick(tick.now); });
+    bus.subscribe<ScreenEntered>([this](const auto&) { m_end.disarm(); });
+}
+
+}

@@ -1,0 +1,45 @@
+// Players get a way out of the deal: 重新設定 on the distribution screen goes
+// back to set-up with the counts as typed, at once while nobody has seen a
+// word, else after a second tap ("再按一次重新設定"). The pair stays consumed.
+#include "party/redeal.hpp"
+
+#include "flow/button.hpp"
+#include "flow/text_control.hpp"
+#include "game/events.hpp"
+#include "party/table_events.hpp"
+#include "platform/clock.hpp"
+#include "platform/events.hpp"
+#include "platform/frame_loop.hpp"
+#include "platform/scene.hpp"
+
+namespace wordmole {
+
+void Redeal::start()
+{
+    m_button = ArmedButton(scene().find("Button_redeal"), scene().find("Text_redealArmed"));
+    auto& bus = events();
+    bus.subscribe<RoundDealt>([this](const auto&) { m_word_seen = false; });
+    bus.subscribe<WordShown>([this](const auto&) { m_word_seen = true; });
+    bus.subscribe<TapArriving>([this](const TapArriving& tap) {
+        if (!m_button.is(tap.button) || !m_word_seen || m_button.armed_at(tap.now))
+            return;
+        m_button.arm(tap.now);
+        tap.held = true;
+    });
+    bus.subscribe<platform::CommandStarting>([this](const auto&) { m_button.disarm(); });
+    bus.subscribe<platform::ClockTicked>([this](const platform::ClockTicked& tick) { m_button.tick(tick.now); });
+    bus.subscribe<ScreenEntered>([this](const auto&) { m_button.disarm(); });
+}
+
+void Redeal::redeal()
+{
+    auto& ui = object().get_component<TextControl>();
+    // A word may be on screen: the next round opens on the prompt to show one.
+    ui.Text_cipher->set_active(false);
+    ui.Text_remind->set_text("點擊顯示暗號");
+    // The end of a round resets all the next deal relies on (the tap counter,
+    // the player label, the verdict latch) and requests the set-up screen.
+    object().get_component<Button>().end();
+}
+
+}
