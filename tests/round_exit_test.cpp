@@ -122,9 +122,8 @@ TEST(Redeal, LeavesTheDealForSetUpWithTheCountsKept)
     };
     const Case cases[] = {
         {"before any word: at once", 0, false},
-        {"after the first tap, which shows no word: at once", 1, false},
-        {"a word on screen: asks", 2, true},
-        {"a word seen and hidden: asks", 3, true},
+        {"a word on screen (the first tap shows player 1's): asks", 1, true},
+        {"a word seen and hidden: asks", 2, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -50,6 +50,8 @@ test('after a round of typed words the set-up screen says so, and × empties bot
     await page.fill('[data-name="InputField_customSpy"]', '乙');
     await helpers.tap(page, 'Button_start');
     await helpers.distribute(page);
+    // Undecided: the first tap on 結束這局 only arms it.
+    await helpers.tap(page, 'Button_end');
     await helpers.tap(page, 'Button_end');
     assert.equal(await helpers.shown(page, 'Object_ready'), true);
     assert.equal(await helpers.shown(page, 'Group_typedWords'), true, `notice at ${width}x${height}`);
@@ -81,6 +83,7 @@ test('typing in a typed word after the round takes the notice away', async () =>
   await page.fill('[data-name="InputField_customSpy"]', '乙');
   await helpers.tap(page, 'Button_start');
   await helpers.distribute(page);
+  await helpers.tap(page, 'Button_end');
   await helpers.tap(page, 'Button_end');
   assert.equal(await helpers.shown(page, 'Group_typedWords'), true);
   await page.fill('[data-name="InputField_customSpy"]', '丙');

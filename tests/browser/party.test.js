@@ -80,6 +80,8 @@ test('one tap shows player 1\'s word, after a load and after 結束這局 and a 
         await page.waitForTimeout(650);
         await touch(page, 'Button_showHide');
       }
+      // Undecided: the first tap on 結束這局 only arms it.
+      await touch(page, 'Button_end');
       await touch(page, 'Button_end');
       assert.equal(await helpers.shown(page, 'Object_ready'), true, deal);
     }
