@@ -6,6 +6,7 @@
 #include "flow/text_control.hpp"
 #include "game/events.hpp"
 #include "party/table_events.hpp"
+#include "party/tap_filter.hpp"
 #include "platform/clock.hpp"
 #include "platform/events.hpp"
 #include "platform/frame_loop.hpp"
@@ -25,7 +26,7 @@ void ArmedEnd::start()
         if (object().get_component<Temporality>().stopGame)
             return;
         m_end.arm(tap.now);
-        tap.held = true;
+        tap.held = TapOutcome::Armed;
     });
     // Any command a player runs (the end itself too) ends the question.
     bus.subscribe<platform::CommandStarting>([this](const auto&) { m_end.disarm(); });

@@ -1,8 +1,8 @@
 // Players get told what 儲存 stored and which half-filled rows it left out.
 #include "party/editor_report.hpp"
 
-#include "game/events.hpp"
 #include "flow/main.hpp"
+#include "game/events.hpp"
 #include "party/editor_rows.hpp"
 #include "party/pair_counts.hpp"
 #include "party/save_health.hpp"

@@ -34,10 +34,9 @@ void ListReread::start()
     });
     bus.subscribe<ScreenEntered>([this](const auto&) { hide_notice(); });
 
-    object().get_component<TapFilter>().decide(*save, [this](platform::Element&) -> std::optional<TapOutcome> {
-        if (!reread())
-            return std::nullopt;
-        return TapOutcome::Asked;
+    bus.subscribe<TapArriving>([this, save](const TapArriving& tap) {
+        if (&tap.button == save && reread())
+            tap.held = TapOutcome::Asked;
     });
 }
 

@@ -7,6 +7,7 @@
 #include "flow/text_control.hpp"
 #include "game/events.hpp"
 #include "party/table_events.hpp"
+#include "party/tap_filter.hpp"
 #include "platform/clock.hpp"
 #include "platform/events.hpp"
 #include "platform/frame_loop.hpp"
@@ -24,7 +25,7 @@ void Redeal::start()
         if (!m_button.is(tap.button) || !m_word_seen || m_button.armed_at(tap.now))
             return;
         m_button.arm(tap.now);
-        tap.held = true;
+        tap.held = TapOutcome::Armed;
     });
     bus.subscribe<platform::CommandStarting>([this](const auto&) { m_button.disarm(); });
     bus.subscribe<platform::ClockTicked>([this](const platform::ClockTicked& tick) { m_button.tick(tick.now); });

@@ -41,14 +41,15 @@ void SaveReset::start()
     if (!m_button || !m_armed_line)
         return;
     // A first tap arms; a second within the time passes on to run the reset.
-    object().get_component<TapFilter>().decide(*m_button, [this](platform::Element&) -> std::optional<TapOutcome> {
-        const std::int64_t now = clock().now();
-        if (m_armed_at && now >= *m_armed_at && now - *m_armed_at <= party::reset_arm_ms) {
+    events().subscribe<TapArriving>([this](const TapArriving& tap) {
+        if (&tap.button != m_button)
+            return;
+        if (m_armed_at && tap.now >= *m_armed_at && tap.now - *m_armed_at <= party::reset_arm_ms) {
             disarm();
-            return std::nullopt;
+            return;
         }
-        arm(now);
-        return TapOutcome::Armed;
+        arm(tap.now);
+        tap.held = TapOutcome::Armed;
     });
 }
 

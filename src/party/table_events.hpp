@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,6 +12,8 @@ class Element;
 }
 
 namespace wordmole {
+
+enum class TapOutcome;
 
 // The latest counted vote was taken back: the round stands as it did before it.
 struct VoteTakenBack {};
@@ -32,12 +35,13 @@ struct EditorReread {
     std::vector<std::pair<std::string, std::string>> stored;
 };
 
-// A player's tap that the filter is about to run: a part that wants a second
-// tap first arms its button and sets `held`, and nothing runs.
+// A player's tap that the filter is about to run: a part that holds the tap on
+// its own button back (a first tap that arms it, a list read again) sets `held`
+// to what the tap answers, and nothing runs.
 struct TapArriving {
     platform::Element& button;
     std::int64_t now = 0;
-    bool& held;
+    std::optional<TapOutcome>& held;
 };
 
 }

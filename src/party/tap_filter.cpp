@@ -72,11 +72,12 @@ TapOutcome TapFilter::tap(platform::FrameLoop& loop, platform::Element& button)
     case platform::FrameLoop::Pressed::Ran:
         break;
     }
-    if (const auto found = m_deciders.find(&button); found != m_deciders.end()) {
-        if (const auto outcome = found->second(button))
-            return *outcome;
-    }
     const std::int64_t now = clock().now();
+    // Other parts' buttons that hold a tap back (結束這局, 重新設定, 重設存檔, 儲存 over a changed list).
+    std::optional<TapOutcome> held;
+    events().publish(TapArriving{button, now, held});
+    if (held)
+        return *held;
 
     if (&button == m_show_hide && m_moved_at && now >= *m_moved_at && now - *m_moved_at < double_tap_ms)
         return TapOutcome::Ignored;
@@ -92,12 +93,6 @@ TapOutcome TapFilter::tap(platform::FrameLoop& loop, platform::Element& button)
         events().publish(LeaveAsked{});
         return TapOutcome::Asked;
     }
-
-    // Other parts' buttons that ask for a second tap (結束這局, 重新設定).
-    bool held = false;
-    events().publish(TapArriving{button, now, held});
-    if (held)
-        return TapOutcome::Armed;
 
     m_moved_word = false;
     m_hid_nothing.reset();

@@ -9,8 +9,6 @@
 #include "platform/frame_loop.hpp"
 
 #include <cstdint>
-#include <functional>
-#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -54,11 +52,6 @@ public:
     // The editor is on screen with rows that differ from the list as opened, saved or read again.
     bool edits_unsaved() const { return m_in_editor && unsaved_edits(); }
 
-    // A part's say on taps on its own button: an outcome holds the tap back,
-    // nothing lets it go on through the filter to be pressed.
-    using Decider = std::function<std::optional<TapOutcome>(platform::Element& button)>;
-    void decide(platform::Element& button, Decider decider) { m_deciders[&button] = std::move(decider); }
-
 private:
     void press(platform::FrameLoop& loop, platform::Element& button);
     void word_moved(bool by_a_word);
@@ -82,7 +75,6 @@ private:
     std::vector<std::pair<std::string, std::string>> m_saved_rows;  // the editor as opened or last saved
     bool m_asked_to_leave = false;
     bool m_in_editor = false;
-    std::map<const platform::Element*, Decider> m_deciders;
 };
 
 }

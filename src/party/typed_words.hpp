@@ -24,7 +24,7 @@ private:
 
     platform::Element* m_people = nullptr;
     platform::Element* m_spy = nullptr;
-    platform::Element* m_notice = nullptr;  // the line and the clear button, together
+    platform::Element* m_notice = nullptr;                      // the line and the clear button, together
     std::optional<std::pair<std::string, std::string>> m_last;  // the typed words the last round was dealt from
 };
 
