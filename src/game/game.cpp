@@ -6,6 +6,7 @@
 #include "flow/main.hpp"
 #include "flow/text_control.hpp"
 #include "party/parts.hpp"
+#include "party/round_keeper.hpp"
 #include "party/tap_filter.hpp"
 #include "platform/clock.hpp"
 #include "platform/events.hpp"
@@ -111,6 +112,11 @@ TapOutcome Game::tap(platform::Element& element, std::int64_t ms)
     // out when the front end tells the clock, as the page does every frame.
     m_scene.clock().set(ms);
     return part<TapFilter>().tap(m_loop, element);
+}
+
+void Game::keep_round(bool resume)
+{
+    part<RoundKeeper>().keep(resume);
 }
 
 void Game::clock(std::int64_t ms)

@@ -5,6 +5,7 @@
 #include "party/first_speaker.hpp"
 #include "party/pair_counts.hpp"
 #include "party/refusal_reasons.hpp"
+#include "party/round_keeper.hpp"
 #include "party/round_notice.hpp"
 #include "party/seat_list.hpp"
 #include "party/tap_filter.hpp"
@@ -22,6 +23,8 @@ void add_parts(platform::Element& center, platform::FrameLoop& loop)
     center.add_component<EditorReport>();
     center.add_component<PairCounts>();
     center.add_component<RoundNotice>();
+    // Last: it keeps what the others made of each change.
+    center.add_component<RoundKeeper>();
 
     // The take-back is the table's own: it does not count as a player's action
     // that ends an armed answer.
