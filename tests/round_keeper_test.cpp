@@ -143,6 +143,27 @@ TEST(RoundKeeper, EveryMomentOfTheDealResumesAtRestWithTheSameSeatsAndNoWordShow
     }
 }
 
+TEST(RoundKeeper, ADiscussionNotYetLaidOutResumesWithItsEntryAndConfirm)
+{
+    // Killed between the last hide and the discussion's layout.
+    TemporaryDirectory directory;
+    {
+        Table table(directory.path());
+        table.deal(2, 1, 0);
+        for (int tap = 0; tap < 7; ++tap)
+            table.ok("press Button_showHide");
+        ASSERT_EQ(table.state().at("Main.control"), "discuss");
+    }
+    Table resumed(directory.path(), true);
+    resumed.ok("frames 2");
+    EXPECT_EQ(resumed.state().at("Main.control"), "discuss_OK");
+    EXPECT_EQ(resumed.state().at("Button.step"), 15);
+    for (const char* shown : {"InputField_discuss", "Button_confirm", "Button_answer", "Button_end"})
+        EXPECT_TRUE(resumed.get(shown).at("visible")) << shown;
+    for (const char* hidden : {"Text_identity", "Text_answer", "Text_cipher"})
+        EXPECT_FALSE(resumed.get(hidden).at("visible")) << hidden;
+}
+
 TEST(RoundKeeper, TheDiscussionResumesExactlyWithItsVerdictVotesAndFirstSpeaker)
 {
     // The answer shown, or armed by a first tap (which the restart forgets).

@@ -135,6 +135,15 @@ std::string RoundKeeper::kept_text()
     const bool discussing = step >= 4 * static_cast<int>(round.order.size()) + 3;
     Json parts = Json::object();
     events().publish(RoundKeeping{parts});
+    // Until the discussion's layout has run, the elements show the deal's:
+    // the discussion opens with what its layout switches on.
+    const bool laid_out = ui.control == latched_form(Discuss);
+    Json shown = {
+        {"identity", laid_out && on(ui.Text_identity)},
+        {"answer", laid_out && on(ui.Text_answer)},
+        {"entry", !laid_out || on(ui.InputField_discuss)},
+        {"confirm", !laid_out || on(ui.Button_confirm)},
+    };
     const Json kept = {
         {"format", format},
         {"build", build_id()},
@@ -164,13 +173,7 @@ std::string RoundKeeper::kept_text()
              {"heading", text_of(ui.Text_discuss)},
              {"answer", text_of(ui.Text_answer)},
          }},
-        {"shown",
-         {
-             {"identity", on(ui.Text_identity)},
-             {"answer", on(ui.Text_answer)},
-             {"entry", on(ui.InputField_discuss)},
-             {"confirm", on(ui.Button_confirm)},
-         }},
+        {"shown", std::move(shown)},
         {"parts", std::move(parts)},
     };
     return kept.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
