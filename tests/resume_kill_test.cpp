@@ -166,7 +166,9 @@ TEST(ResumeAfterKill, EveryKilledRoundComesBackWithItsSeatsAndWordsAndNoWordShow
     int mid_deal = 0, word_up = 0, mid_discussion = 0, between = 0, resumed = 0;
     Json kept;  // the round the last kill left, or null
 
-    for (long long child = 0; child < kills; ++child) {
+    // As many kills, in at least as many rounds (a slow machine plays fewer between kills).
+    long long child = 0;
+    for (; child < kills || (progress->rounds < kills && child < 4 * kills); ++child) {
         SCOPED_TRACE("kill " + std::to_string(child));
         int pipe_fds[2];
         ASSERT_EQ(::pipe(pipe_fds), 0);
@@ -226,7 +228,7 @@ TEST(ResumeAfterKill, EveryKilledRoundComesBackWithItsSeatsAndWordsAndNoWordShow
             word_up += kept.at("step").get<int>() % 4 == 1;
         }
     }
-    std::cout << kills << " kills in " << progress->rounds << " rounds (" << progress->reveals
+    std::cout << child << " kills in " << progress->rounds << " rounds (" << progress->reveals
               << " words shown and checked): " << mid_deal << " mid-deal (" << word_up << " with a word up), "
               << mid_discussion << " mid-discussion, " << between << " between rounds; " << resumed
               << " restarts resumed a round" << std::endl;

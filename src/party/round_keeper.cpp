@@ -13,6 +13,7 @@
 #include "platform/events.hpp"
 #include "platform/failure.hpp"
 #include "platform/frame_loop.hpp"
+#include "platform/scene.hpp"
 #include "platform/storage.hpp"
 #include "round/set_up.hpp"
 #include "round/temporality.hpp"
@@ -84,11 +85,24 @@ void require(bool holds, const char* why)
 
 std::string RoundKeeper::build_id()
 {
-    // FNV-1a of the scene: another scene may name other elements or texts.
+    // FNV-1a of the scene table: another scene may name other elements or texts.
     std::uint64_t hash = 0xcbf29ce484222325ull;
-    for (const char c : scene_text()) {
-        hash ^= static_cast<unsigned char>(c);
+    const auto mix = [&hash](std::string_view text) {
+        for (const char c : text) {
+            hash ^= static_cast<unsigned char>(c);
+            hash *= 0x100000001b3ull;
+        }
+        hash ^= 0xff;  // ends each text, so "ab" + "c" is not "a" + "bc"
         hash *= 0x100000001b3ull;
+    };
+    for (const platform::SceneNode& node : scene_table()) {
+        mix(node.name);
+        mix(node.text);
+        mix(node.command);
+        mix(node.style);
+        mix(std::to_string(static_cast<int>(node.kind)) + (node.on ? "+" : "-") + std::to_string(node.child_count));
+        for (const std::string_view option : node.options)
+            mix(option);
     }
     char text[17];
     std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
