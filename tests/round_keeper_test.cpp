@@ -203,7 +203,8 @@ TEST(RoundKeeper, TheDiscussionResumesExactlyWithItsVerdictVotesAndFirstSpeaker)
             EXPECT_EQ(seen.at("Text_identity").at("text"), "沒有這個人");
             EXPECT_TRUE(seen.at("Text_answer").at("visible") || before.at("Party").at("answerArmed"));
         }
-        Table resumed(directory.path(), true, 99);
+        // A seed whose own draw would name another first speaker.
+        Table resumed(directory.path(), true, 7);
         resumed.ok("frames 2");
         Json expected = kept_state(before);
         expected["Party"]["answerArmed"] = false;
