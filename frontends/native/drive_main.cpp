@@ -12,6 +12,7 @@ int run_driver(int argc, char** argv)
 {
     std::optional<std::filesystem::path> data_dir;
     std::optional<std::uint64_t> seed;
+    bool resume = false;
     for (int i = 0; i < argc; ++i) {
         const std::string_view option = argv[i];
         if (option == "--data-dir" && i + 1 < argc) {
@@ -22,15 +23,17 @@ int run_driver(int argc, char** argv)
                 std::cerr << "wordmole drive: --seed needs a non-negative integer\n";
                 return 2;
             }
+        } else if (option == "--resume") {
+            resume = true;
         } else {
-            std::cerr << "usage: wordmole drive [--data-dir DIR] [--seed N]\n";
+            std::cerr << "usage: wordmole drive [--data-dir DIR] [--seed N] [--resume]\n";
             return 2;
         }
     }
     try {
         auto storage = std::make_unique<platform::DiskStorage>(data_dir.value_or(platform::default_data_directory()));
         Driver driver(std::move(storage),
-                      seed ? platform::RandomSource(*seed) : platform::RandomSource::from_entropy());
+                      seed ? platform::RandomSource(*seed) : platform::RandomSource::from_entropy(), resume);
         std::string line;
         while (std::getline(std::cin, line)) {
             const std::string answer = driver.handle(line);

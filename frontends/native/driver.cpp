@@ -129,12 +129,17 @@ platform::Element& resolve(Game& game, std::string_view path)
 }
 
 Driver::Driver(std::unique_ptr<platform::Storage> storage, platform::RandomSource random)
+    : Driver(std::move(storage), random, false)
+{}
+
+Driver::Driver(std::unique_ptr<platform::Storage> storage, platform::RandomSource random, bool resume)
     : m_storage(std::move(storage))
     , m_random(random)
     , m_debug_log([this](std::string_view line) { m_log.emplace_back(line); })
     , m_game(std::make_unique<Game>(m_debug_log, *m_storage, m_random))
 {
     m_game->start();
+    m_game->keep_round(resume);
 }
 
 std::string Driver::handle(std::string_view line)

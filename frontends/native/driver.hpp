@@ -18,6 +18,9 @@ public:
     // Starts the game exactly as a front end does: components created, the
     // scene woken, every before-first-frame step run; no frame yet.
     Driver(std::unique_ptr<platform::Storage> storage, platform::RandomSource random);
+    // The same, and with `resume` the round kept in the data directory is
+    // resumed before the first frame (the round is kept either way).
+    Driver(std::unique_ptr<platform::Storage> storage, platform::RandomSource random, bool resume);
     // The log's sink captures `this` and the game holds references into the
     // driver: it stays where it was made.
     Driver(const Driver&) = delete;

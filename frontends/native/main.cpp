@@ -15,7 +15,7 @@ int main(int argc, char** argv)
         return wordmole::run_driver(argc - 2, argv + 2);
     if (command == "serve")
         return wordmole::run_server(argc - 2, argv + 2);
-    std::cerr << "usage: wordmole drive [--data-dir DIR] [--seed N]\n"
+    std::cerr << "usage: wordmole drive [--data-dir DIR] [--seed N] [--resume]\n"
                  "       wordmole serve [--port N] [--lan] [--root DIR]\n";
     return 2;
 }

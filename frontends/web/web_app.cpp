@@ -138,6 +138,8 @@ WebApp::WebApp()
 void WebApp::start()
 {
     m_game.start();
+    // A reload comes back to the round it left.
+    m_game.keep_round(true);
 }
 
 const std::string& WebApp::describe()

@@ -39,6 +39,8 @@ public:
 
     // The distribution's tap counter, for the driver and tests.
     int current_step() const { return step; }
+    // Puts the counter back where a kept round stood, when it is resumed.
+    void resume_step(int value) { step = value; }
 
 private:
     void open_editor(platform::Element& buttonPart);

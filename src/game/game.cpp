@@ -7,6 +7,7 @@
 #include "flow/text_control.hpp"
 #include "party/back_gesture.hpp"
 #include "party/parts.hpp"
+#include "party/round_keeper.hpp"
 #include "party/tap_filter.hpp"
 #include "platform/clock.hpp"
 #include "platform/events.hpp"
@@ -120,6 +121,11 @@ std::optional<TapOutcome> Game::back(std::int64_t ms)
     if (!button)
         return std::nullopt;
     return tap(*button, ms);
+}
+
+void Game::keep_round(bool resume)
+{
+    part<RoundKeeper>().keep(resume);
 }
 
 void Game::clock(std::int64_t ms)

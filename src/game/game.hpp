@@ -41,6 +41,10 @@ public:
     // runs every before-first-frame step.
     void start() { m_loop.start(); }
     void frame() { m_loop.frame(); }
+    // After start(), before the first frame: from now on the round in
+    // progress is kept in a file of its own beside the save file; with
+    // `resume`, the game first returns to the round kept there.
+    void keep_round(bool resume);
     // A tap on an element; only a button on screen runs its command.
     platform::FrameLoop::Pressed press(platform::Element& element) { return m_loop.press(element); }
     // A tap on the page at `ms` of the front end's clock: the clock is set to

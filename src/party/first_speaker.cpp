@@ -8,6 +8,9 @@
 #include "platform/scene.hpp"
 #include "round/temporality.hpp"
 
+#include <nlohmann/json.hpp>
+
+#include <utility>
 #include <vector>
 
 namespace wordmole {
@@ -22,13 +25,30 @@ constexpr std::uint64_t speaker_salt = 0x5BEAC0DE2A11F00Dull;
 void FirstSpeaker::start()
 {
     m_label = scene().find("Text_firstSpeaker");
-    events().subscribe<ScreenEntered>([this](const ScreenEntered& entered) {
-        if (entered.screen == Discuss)
+    auto& bus = events();
+    bus.subscribe<ScreenEntered>([this](const ScreenEntered& entered) {
+        if (entered.screen == Discuss && !std::exchange(m_resumed, false))
             draw();
     });
     // A vote may put him out or decide the round; taking it back may undo either.
-    events().subscribe<VoteCounted>([this](const auto&) { show(); });
-    events().subscribe<VoteTakenBack>([this](const auto&) { show(); });
+    bus.subscribe<VoteCounted>([this](const auto&) { show(); });
+    bus.subscribe<VoteTakenBack>([this](const auto&) { show(); });
+    bus.subscribe<RoundKeeping>([this](const RoundKeeping& keeping) {
+        keeping.parts["firstSpeaker"] = {{"player", m_player ? nlohmann::json(*m_player) : nlohmann::json(nullptr)},
+                                         {"shown", m_label && m_label->active()}};
+    });
+    bus.subscribe<RoundResuming>([this](const RoundResuming& resuming) {
+        const auto& kept = resuming.parts.at("firstSpeaker");
+        const auto& player = kept.at("player");
+        const bool shown = kept.at("shown").get<bool>();
+        m_player = player.is_null() ? std::nullopt : std::optional<int>(player.get<int>());
+        m_resumed = resuming.discussing;
+        if (!m_label)
+            return;
+        if (m_player)
+            m_label->set_text(line(*m_player));
+        m_label->set_active(shown);
+    });
 }
 
 std::string FirstSpeaker::line(int player)

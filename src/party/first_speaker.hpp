@@ -26,6 +26,7 @@ private:
 
     platform::Element* m_label = nullptr;
     std::optional<int> m_player;
+    bool m_resumed = false;  // a resumed discussion keeps the speaker it had
 };
 
 }

@@ -10,6 +10,7 @@
 #include "party/pair_delete.hpp"
 #include "party/redeal.hpp"
 #include "party/refusal_reasons.hpp"
+#include "party/round_keeper.hpp"
 #include "party/round_notice.hpp"
 #include "party/save_reset.hpp"
 #include "party/seat_list.hpp"
@@ -36,6 +37,8 @@ void add_parts(platform::Element& center, platform::FrameLoop& loop)
     center.add_component<ArmedEnd>();
     auto& redeal = center.add_component<Redeal>();
     center.add_component<BackGesture>();
+    // Last: it keeps what the others made of each change.
+    center.add_component<RoundKeeper>();
 
     // The take-back is the table's own: it does not count as a player's action
     // that ends an armed answer.

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 namespace platform {
 class Element;
 }
@@ -42,6 +44,17 @@ struct TapArriving {
     platform::Element& button;
     std::int64_t now = 0;
     std::optional<TapOutcome>& held;
+};
+
+// The round in progress is being kept: each part that holds a piece of it
+// writes that piece under its own key of `parts`, and reads it back from the
+// same key when the kept round is resumed.
+struct RoundKeeping {
+    nlohmann::json& parts;
+};
+struct RoundResuming {
+    const nlohmann::json& parts;
+    bool discussing = false;  // resumed on the discussion screen, not in the deal
 };
 
 }

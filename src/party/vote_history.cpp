@@ -10,6 +10,10 @@
 #include "platform/scene.hpp"
 #include "round/temporality.hpp"
 
+#include <nlohmann/json.hpp>
+
+#include <array>
+
 namespace wordmole {
 
 namespace {
@@ -18,6 +22,8 @@ bool active(const platform::Ref& ref)
 {
     return ref && ref->active();
 }
+
+using Json = nlohmann::json;
 
 }
 
@@ -38,6 +44,18 @@ void VoteHistory::start()
     bus.subscribe<VoteRefused>([this](const auto&) { m_before.reset(); });
     bus.subscribe<RoundDealt>([this](const auto&) { m_votes.clear(); });
     bus.subscribe<RoundEnded>([this](const auto&) { m_votes.clear(); });
+    bus.subscribe<RoundKeeping>([this](const RoundKeeping& keeping) {
+        Json votes = Json::array();
+        for (const Before& vote : m_votes)
+            votes.push_back(to_json(vote));
+        keeping.parts["votesToTakeBack"] = std::move(votes);
+    });
+    bus.subscribe<RoundResuming>([this](const RoundResuming& resuming) {
+        std::vector<Before> votes;
+        for (const Json& vote : resuming.parts.at("votesToTakeBack"))
+            votes.push_back(from_json(vote));
+        m_votes = std::move(votes);
+    });
     // What a command changed shows at once, not a frame later.
     bus.subscribe<platform::CommandEnded>([this](const auto&) { show_button(); });
 }
@@ -96,6 +114,40 @@ void VoteHistory::restore(const Before& before)
         ui.InputField_discuss->set_active(before.entry_on);
     if (ui.Button_confirm)
         ui.Button_confirm->set_active(before.confirm_on);
+}
+
+Json VoteHistory::to_json(const Before& before)
+{
+    return {
+        {"order", before.order},
+        {"survival", {before.survival_people, before.survival_spy, before.survival_whiteboard, before.survival_total}},
+        {"stopGame", before.stopGame},
+        {"survivalLine", before.survival_line},
+        {"identityLine", before.identity_line},
+        {"identityOn", before.identity_on},
+        {"heading", before.heading},
+        {"entryOn", before.entry_on},
+        {"confirmOn", before.confirm_on},
+    };
+}
+
+VoteHistory::Before VoteHistory::from_json(const Json& kept)
+{
+    Before before;
+    before.order = kept.at("order").get<std::vector<int>>();
+    const auto survival = kept.at("survival").get<std::array<int, 4>>();
+    before.survival_people = survival[0];
+    before.survival_spy = survival[1];
+    before.survival_whiteboard = survival[2];
+    before.survival_total = survival[3];
+    before.stopGame = kept.at("stopGame").get<bool>();
+    before.survival_line = kept.at("survivalLine").get<std::string>();
+    before.identity_line = kept.at("identityLine").get<std::string>();
+    before.identity_on = kept.at("identityOn").get<bool>();
+    before.heading = kept.at("heading").get<std::string>();
+    before.entry_on = kept.at("entryOn").get<bool>();
+    before.confirm_on = kept.at("confirmOn").get<bool>();
+    return before;
 }
 
 void VoteHistory::undoVote()

@@ -5,6 +5,8 @@
 #include "platform/component.hpp"
 #include "platform/element.hpp"
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,6 +44,9 @@ private:
         bool confirm_on = false;
     };
     Before snapshot() const;
+    // A vote as the kept round holds it, and back.
+    static nlohmann::json to_json(const Before& before);
+    static Before from_json(const nlohmann::json& kept);
     void restore(const Before& before);
     void show_button();
 

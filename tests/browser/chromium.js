@@ -151,6 +151,16 @@ const helpers = {
   async open(page, url) {
     await page.goto(url);
     await page.waitForSelector('html.ready');
+    // A round an earlier test left open would come back: every test opens at the set-up screen.
+    const kept = await page.evaluate(() => {
+      const keys = Object.keys(localStorage).filter((key) => key.endsWith('Round.json') && localStorage.getItem(key));
+      keys.forEach((key) => localStorage.removeItem(key));
+      return keys.length;
+    });
+    if (kept) {
+      await page.reload();
+      await page.waitForSelector('html.ready');
+    }
   },
   // Waits until `count` more game frames have run.
   async frames(page, count = 3) {

@@ -177,6 +177,48 @@ function crossEngineCases(name) {
     await page.close();
   });
 
+  test(`${name}: a reload mid-deal shows the deal at rest, one in the discussion keeps its survivors and identity line`, async () => {
+    const page = await shared.engine.newPage();
+    await helpers.open(page, shared.server.url);
+    // The round the custom list case left open would come back: start from the set-up screen.
+    await page.evaluate(() => Object.keys(localStorage).filter((key) => key.endsWith('Round.json')).forEach((key) => localStorage.removeItem(key)));
+    await page.reload();
+    await waitFor(page, () => document.documentElement.classList.contains('ready'));
+    await page.fill(by('InputField_people'), '3');
+    await page.fill(by('InputField_spy'), '1');
+    await helpers.tap(page, 'Button_start');
+    let word = '';
+    for (let taps = 0; taps < 3 && !word; taps += 1) {
+      await helpers.tap(page, 'Button_showHide');
+      if (await helpers.shown(page, 'Text_cipher')) word = await helpers.text(page, 'Text_cipher');
+    }
+    assert.ok(word, 'player 1 saw a word');
+    await page.reload();
+    await waitFor(page, () => document.documentElement.classList.contains('ready'));
+    await helpers.frames(page, 2);
+    assert.equal(await helpers.shown(page, 'Object_distribute'), true);
+    assert.equal(await helpers.shown(page, 'Text_cipher'), false);
+    assert.equal(await helpers.text(page, 'Text_cipher'), '');
+    assert.equal(await helpers.text(page, 'Text_playerNumber'), '玩家1');
+    const seen = await helpers.distribute(page);
+    assert.equal(seen[0], word, 'player 1 sees the same word again');
+
+    await page.fill(by('InputField_discuss'), '2');
+    await helpers.tap(page, 'Button_confirm');
+    const survival = await helpers.text(page, 'Text_survival');
+    const identity = await helpers.text(page, 'Text_identity');
+    await page.reload();
+    await waitFor(page, () => document.documentElement.classList.contains('ready'));
+    await helpers.frames(page, 2);
+    assert.equal(await helpers.shown(page, 'Object_discuss'), true);
+    assert.equal(await helpers.text(page, 'Text_survival'), survival);
+    assert.equal(await helpers.shown(page, 'Text_identity'), true);
+    assert.equal(await helpers.text(page, 'Text_identity'), identity);
+    await helpers.tap(page, 'Button_end');
+    assert.deepEqual(await page.problems(), []);
+    await page.close();
+  });
+
   test(`${name}: typed markup is shown as text`, async () => {
     const civilians = '<img src=x onerror=alert(1)>';
     const spies = '<b>x</b>';
@@ -260,6 +302,8 @@ function crossEngineCases(name) {
     const page = await shared.engine.newPage();
     await helpers.open(page, shared.server.url);
     await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+    // The round the markup case left open would come back after the reload.
+    await page.evaluate(() => Object.keys(localStorage).filter((key) => key.endsWith('Round.json')).forEach((key) => localStorage.removeItem(key)));
     await shared.server.stop();
     shared.server = null;
     await page.reload();
