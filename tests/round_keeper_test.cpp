@@ -68,9 +68,9 @@ private:
 
 // What a player sees of the screen: every element a round shows, by get.
 const char* const round_elements[] = {
-    "Text_playerNumber", "Text_remind",    "Text_cipher",     "Button_showHide", "Text_discuss",
-    "Text_survival",     "Text_identity",  "Text_answer",     "InputField_discuss", "Button_confirm",
-    "Button_answer",     "Button_end",     "Text_firstSpeaker", "Button_undoVote", "Object_ready",
+    "Text_playerNumber", "Text_remind",   "Text_cipher",       "Button_showHide",    "Text_discuss",
+    "Text_survival",     "Text_identity", "Text_answer",       "InputField_discuss", "Button_confirm",
+    "Button_answer",     "Button_end",    "Text_firstSpeaker", "Button_undoVote",    "Object_ready",
 };
 
 Json screen_of(Table& table)
@@ -140,6 +140,28 @@ TEST(RoundKeeper, EveryMomentOfTheDealResumesAtRestWithTheSameSeatsAndNoWordShow
         resumed.ok("press Button_showHide");
         EXPECT_EQ(resumed.get("Text_cipher").at("text"), role_word(after, player));
         EXPECT_TRUE(resumed.get("Text_cipher").at("visible"));
+    }
+}
+
+TEST(RoundKeeper, AResumedDealStillKnowsWhetherAWordWasSeen)
+{
+    // 重新設定 leaves at once only while nobody has seen a word, a restart between included.
+    const struct {
+        int taps;
+        const char* redeal;
+    } cases[] = {{0, "ran"}, {1, "armed"}, {2, "armed"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.taps) + " taps before the restart");
+        TemporaryDirectory directory;
+        {
+            Table table(directory.path());
+            table.deal(3, 1, 0);
+            for (int tap = 0; tap < c.taps; ++tap)
+                table.run("tap Button_showHide " + std::to_string(1000 * (tap + 1)));
+        }
+        Table resumed(directory.path(), true);
+        resumed.ok("frames 2");
+        EXPECT_EQ(resumed.run("tap Button_redeal 9000").at("tap"), c.redeal);
     }
 }
 
@@ -246,18 +268,24 @@ TEST(RoundKeeper, ARoundFileThatCannotBeReadOrIsAnotherBuildsIsDroppedWithALogLi
         {"cut short", good.substr(0, good.size() / 2), "kept round dropped: cannot be read ("},
         {"not JSON", "\x01\xff garbage", "kept round dropped: cannot be read ("},
         {"not an object", "[1,2,3]", "kept round dropped: cannot be read ("},
-        {"another build", changed([](Json& k) { k["build"] = "0123456789abcdef"; }), "kept round dropped: kept by another build"},
+        {"another build", changed([](Json& k) { k["build"] = "0123456789abcdef"; }),
+         "kept round dropped: kept by another build"},
         {"another format", changed([](Json& k) { k["format"] = 0; }), "kept round dropped: kept by another build"},
-        {"seats and count differ", changed([](Json& k) { k["round"]["int_total"] = 4; }), "kept round dropped: cannot be read ("},
-        {"a seat without a role", changed([](Json& k) { k["round"]["order"][0] = 7; }), "kept round dropped: cannot be read ("},
-        {"a field of the wrong kind", changed([](Json& k) { k["step"] = "five"; }), "kept round dropped: cannot be read ("},
+        {"seats and count differ", changed([](Json& k) { k["round"]["int_total"] = 4; }),
+         "kept round dropped: cannot be read ("},
+        {"a seat without a role", changed([](Json& k) { k["round"]["order"][0] = 7; }),
+         "kept round dropped: cannot be read ("},
+        {"a field of the wrong kind", changed([](Json& k) { k["step"] = "five"; }),
+         "kept round dropped: cannot be read ("},
         {"a counter past the deal", changed([](Json& k) { k["step"] = 99; }), "kept round dropped: cannot be read ("},
         {"a part's piece missing", changed([](Json& k) { k.erase("parts"); }), "kept round dropped: cannot be read ("},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TemporaryDirectory directory;
-        { Table first(directory.path()); }
+        {
+            Table first(directory.path());
+        }
         const std::string save = read_file(directory.path() / "Data.json");
         write_file(directory.path() / wordmole::round_file_name, c.text);
 

@@ -13,6 +13,8 @@
 #include "platform/frame_loop.hpp"
 #include "platform/scene.hpp"
 
+#include <nlohmann/json.hpp>
+
 namespace wordmole {
 
 void Redeal::start()
@@ -21,6 +23,10 @@ void Redeal::start()
     auto& bus = events();
     bus.subscribe<RoundDealt>([this](const auto&) { m_word_seen = false; });
     bus.subscribe<WordShown>([this](const auto&) { m_word_seen = true; });
+    // A reload must not turn a deal whose words were seen into one that leaves at once.
+    bus.subscribe<RoundKeeping>([this](const RoundKeeping& keeping) { keeping.parts["wordSeen"] = m_word_seen; });
+    bus.subscribe<RoundResuming>(
+        [this](const RoundResuming& resuming) { m_word_seen = resuming.parts.value("wordSeen", false); });
     bus.subscribe<TapArriving>([this](const TapArriving& tap) {
         if (!m_button.is(tap.button) || !m_word_seen || m_button.armed_at(tap.now))
             return;
