@@ -153,9 +153,13 @@ const helpers = {
     await page.waitForSelector('html.ready');
     // A round an earlier test left open would come back: every test opens at the set-up screen.
     const kept = await page.evaluate(() => {
-      const keys = Object.keys(localStorage).filter((key) => key.endsWith('Round.json') && localStorage.getItem(key));
-      keys.forEach((key) => localStorage.removeItem(key));
-      return keys.length;
+      try {
+        const keys = Object.keys(localStorage).filter((key) => key.endsWith('Round.json') && localStorage.getItem(key));
+        keys.forEach((key) => localStorage.removeItem(key));
+        return keys.length;
+      } catch {
+        return 0;  // storage the test itself switched off keeps no round either
+      }
     });
     if (kept) {
       await page.reload();

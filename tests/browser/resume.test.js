@@ -43,8 +43,9 @@ test('a reload while a word is up comes back to the deal at rest, and the same s
   await newRound(page);
   // Player 1 sees and hides his word, player 2 sees his.
   const seen = [];
-  while (seen.length < 2) {
+  for (let taps = 0; seen.length < 2 && taps < 10; taps += 1) {
     await helpers.tap(page, 'Button_showHide');
+    await page.waitForTimeout(650);  // past the double-tap guard, so each tap counts
     if (await helpers.shown(page, 'Text_cipher')) seen.push(await helpers.text(page, 'Text_cipher'));
   }
   assert.equal(await helpers.text(page, 'Text_playerNumber'), '玩家2');
@@ -96,6 +97,8 @@ test('a reload in the discussion comes back to it as it was: verdict, survivors,
   await helpers.tap(page, 'Button_undoVote');
   await helpers.tap(page, 'Button_undoVote');
   assert.equal(await helpers.text(page, 'Text_survival'), '平民：3   臥底：1   白板：1');
+  // Undecided again: the first tap on 結束這局 only arms it.
+  await helpers.tap(page, 'Button_end');
   await helpers.tap(page, 'Button_end');
   assert.deepEqual((await storage(page)).round, [''], 'end clears the kept round');
   await reload(page);

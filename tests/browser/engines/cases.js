@@ -15,6 +15,16 @@ const helpers = {
   async open(page, url) {
     await page.goto(url);
     await waitFor(page, () => document.documentElement.classList.contains('ready'));
+    // A round an earlier case left open would come back: every case opens at the set-up screen.
+    const kept = await page.evaluate(() => {
+      const keys = Object.keys(localStorage).filter((key) => key.endsWith('Round.json') && localStorage.getItem(key));
+      keys.forEach((key) => localStorage.removeItem(key));
+      return keys.length;
+    });
+    if (kept) {
+      await page.goto(url);
+      await waitFor(page, () => document.documentElement.classList.contains('ready'));
+    }
   },
   async frames(page, count = 3) {
     const start = await page.evaluate(() => window.wordmole.frames);
