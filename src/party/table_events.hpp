@@ -19,6 +19,11 @@ enum class TapOutcome;
 
 // The latest counted vote was taken back: the round stands as it did before it.
 struct VoteTakenBack {};
+// A blank voted out named the civilians' word under the house rule: the round
+// is won by the blanks, as a verdict would be (scores count it the same way).
+struct BlankGuessWon {
+    int player = 0;  // the blank who guessed
+};
 // A tap on 返回 in the editor was held back to ask about unsaved edits.
 struct LeaveAsked {};
 // A row's delete control stored two empty words at that row (`ok`), or the save failed.
