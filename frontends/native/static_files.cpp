@@ -280,15 +280,15 @@ RangeRequest requested_range(std::string_view range, std::uint64_t size)
     const auto equals = range.find('=');
     if (equals == std::string_view::npos || !equals_ignoring_case(trim(range.substr(0, equals)), "bytes"))
         return {};
-    const std::string_view spec = trim(range.substr(equals + 1));
+    const std::string_view byte_ranges = trim(range.substr(equals + 1));
     // Several ranges: the whole body answers them, never more bytes than it has.
-    if (spec.find(',') != std::string_view::npos)
+    if (byte_ranges.find(',') != std::string_view::npos)
         return {};
-    const auto dash = spec.find('-');
+    const auto dash = byte_ranges.find('-');
     if (dash == std::string_view::npos)
         return {};
-    const std::string_view first_text = trim(spec.substr(0, dash));
-    const std::string_view last_text = trim(spec.substr(dash + 1));
+    const std::string_view first_text = trim(byte_ranges.substr(0, dash));
+    const std::string_view last_text = trim(byte_ranges.substr(dash + 1));
     if (first_text.empty()) {
         // "-N": the last N bytes.
         const auto suffix = parse_position(last_text);
