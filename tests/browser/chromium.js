@@ -161,7 +161,17 @@ const helpers = {
         return 0;  // storage the test itself switched off keeps no round either
       }
     });
-    if (kept) {
+    // So do the house rules: the talk untimed, the blank's guess off, as a new table has them.
+    const rules = await page.evaluate(() => {
+      try {
+        const keys = Object.keys(localStorage).filter((key) => key.endsWith('Timer.json') || key.endsWith('BlankGuess.json'));
+        keys.forEach((key) => localStorage.removeItem(key));
+        return keys.length;
+      } catch {
+        return 0;
+      }
+    });
+    if (kept || rules) {
       await page.reload();
       await page.waitForSelector('html.ready');
     }
