@@ -194,6 +194,18 @@ const helpers = {
     return page.textContent(`[data-name="${name}"]`);
   },
   distribute: (page) => distributeWith(helpers, page),
+  // The page's clock moved on by `ms` (performance.now is what the page tells the game), then two frames.
+  async later(page, ms) {
+    await page.evaluate((step) => {
+      if (!window.realNow) {
+        window.realNow = performance.now.bind(performance);
+        window.shift = 0;
+        performance.now = () => window.realNow() + window.shift;
+      }
+      window.shift += step;
+    }, ms);
+    await helpers.frames(page, 2);
+  },
 };
 
 // Taps through the distribution until the discussion screen is up, with any

@@ -10,19 +10,6 @@ const { useServerAndBrowser, helpers } = require('./chromium.js');
 const shared = useServerAndBrowser();
 const by = (name) => `[data-name="${name}"]`;
 
-// The page's clock moved on by `ms` (performance.now is what the page tells the game), then two frames.
-async function later(page, ms) {
-  await page.evaluate((step) => {
-    if (!window.realNow) {
-      window.realNow = performance.now.bind(performance);
-      window.shift = 0;
-      performance.now = () => window.realNow() + window.shift;
-    }
-    window.shift += step;
-  }, ms);
-  await helpers.frames(page, 2);
-}
-
 // navigator.vibrate as a recorder, where the browser has one or not.
 function recordVibrations(page) {
   return page.evaluate(() => {
@@ -57,14 +44,14 @@ test('the timer counts down on the page clock, pauses, gives the floor and runs 
   const first = await helpers.text(page, 'Text_timerSpeaker');
   assert.match(first, /^[1-4]號 發言$/);
 
-  await later(page, 10_000);
+  await helpers.later(page, 10_000);
   assert.equal(await helpers.text(page, 'Text_timer'), '0:20');
   await helpers.tap(page, 'Button_timerPause');
   assert.equal(await helpers.text(page, 'Button_timerPause'), '繼續');
-  await later(page, 60_000);
+  await helpers.later(page, 60_000);
   assert.equal(await helpers.text(page, 'Text_timer'), '0:20');
   await helpers.tap(page, 'Button_timerPause');
-  await later(page, 21_000);
+  await helpers.later(page, 21_000);
   assert.equal(await helpers.text(page, 'Text_timer'), '0:00');
   assert.equal(await helpers.shown(page, 'Text_timerDone'), true);
   const played = await page.evaluate(() => window.wordmole.played);
@@ -91,7 +78,7 @@ test('under reduced motion nothing vibrates, and muted the alarm makes no tone',
   assert.equal(await mute.getAttribute('aria-checked'), 'false');
   await helpers.tap(page, 'Button_timerMute');
   assert.equal(await mute.getAttribute('aria-checked'), 'true');
-  await later(page, 181_000);
+  await helpers.later(page, 181_000);
   assert.equal(await helpers.shown(page, 'Text_timerDone'), true);
   assert.deepEqual(await page.evaluate(() => window.wordmole.played), []);
   await page.close();
