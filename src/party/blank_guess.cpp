@@ -223,9 +223,8 @@ void BlankGuess::start()
 
 std::optional<int> BlankGuess::asking() const
 {
+    // Open until he answers or the next vote is counted.
     if (!m_asked || m_asked->status != Status::Asking || m_asked->votes != m_votes)
-        return std::nullopt;
-    if (object().get_component<Temporality>().stopGame)
         return std::nullopt;
     return m_asked->player;
 }
