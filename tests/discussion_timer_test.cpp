@@ -127,6 +127,25 @@ TEST(DiscussionTimer, GivesTheFloorToTheNextLivingSeatAndStopsWithTheRound)
     EXPECT_FALSE(timer(*t).running());
 }
 
+TEST(DiscussionTimer, StopsWhenTheBlanksGuessDecidesTheRound)
+{
+    constexpr int W = wordmole::role_blank;
+    auto t = TestGame::fresh();
+    t->settle();
+    t->element("Dropdown_timer").set_text("每輪 3 分鐘");
+    ASSERT_TRUE(t->press("Button_blankGuessRule"));
+    t->frames(1);
+    wordmole::testing::start_known_round(*t, {C, C, C, S, W});
+    t->game().main().control = "discuss";
+    t->settle();
+    vote(*t, 5);
+    t->type("InputField_blankGuess", wordmole::testing::known_people_word);
+    ASSERT_TRUE(t->press("Button_guessWord"));
+    EXPECT_FALSE(t->element("Group_timer").visible());
+    t->game().clock(10'000'000);
+    EXPECT_EQ(timer(*t).alarms(), 0);
+}
+
 TEST(DiscussionTimer, OffLeavesTheDiscussionUntimed)
 {
     auto t = discussion({C, C, C, S}, "不計時");

@@ -93,7 +93,11 @@ void DiscussionTimer::start()
     });
     bus.subscribe<VoteCounted>([this](const auto&) { after_vote(); });
     bus.subscribe<VoteTakenBack>([this](const auto&) { after_vote(); });
-    bus.subscribe<BlankGuessWon>([this](const auto&) { draw(); });
+    // Decided: nothing is left to time, and nothing may ring later.
+    bus.subscribe<BlankGuessWon>([this](const auto&) {
+        m_running = false;
+        draw();
+    });
     bus.subscribe<platform::ClockTicked>([this](const auto&) { tick(); });
     bus.subscribe<RoundKeeping>([this](const RoundKeeping& keeping) {
         keeping.parts["timer"] = {
