@@ -4,8 +4,8 @@
 #include "driver.hpp"
 #include "flow/main.hpp"
 #include "party/blank_guess.hpp"
-#include "party/tap_filter.hpp"
 #include "party/table_events.hpp"
+#include "party/tap_filter.hpp"
 #include "platform/events.hpp"
 #include "platform/storage.hpp"
 #include "round/temporality.hpp"
@@ -64,11 +64,11 @@ TEST(BlankGuess, FoldsOnlyWidthAsciiCaseAndSpaces)
     };
     const Case cases[] = {
         {"  蘋果 ", "蘋果"},
-        {"\u3000蘋果\u3000", "蘋果"},          // ideographic spaces
-        {"ｉＰａｄ", "ipad"},                  // full-width letters
-        {"７－１１", "7-11"},                  // full-width digits and sign
+        {"\u3000蘋果\u3000", "蘋果"},         // ideographic spaces
+        {"ｉＰａｄ", "ipad"},                 // full-width letters
+        {"７－１１", "7-11"},                 // full-width digits and sign
         {"Hello   \t World", "hello world"},  // inner spaces made one
-        {"苹果", "苹果"},                      // another character, not another width
+        {"苹果", "苹果"},                     // another character, not another width
         {"ﾀ", "ﾀ"},                           // half-width katakana is left alone
         {"a\xff b", "a\xff b"},               // ill-formed bytes stay
         {"\u3000 \t", ""},
@@ -174,10 +174,10 @@ TEST(BlankGuess, RuleAndOpenQuestionOutliveARestart)
                                                   platform::RandomSource(3), resume);
     };
     auto first = table(false);
-    for (const char* line : {"frames 2", "press Button_blankGuessRule", "type InputField_people 4",
-                             "type InputField_spy 1", "type InputField_whiteboard 1",
-                             "type InputField_customPeople 芒果", "type InputField_customSpy 木瓜",
-                             "press Button_start", "frames 2"})
+    for (const char* line :
+         {"frames 2", "press Button_blankGuessRule", "type InputField_people 4", "type InputField_spy 1",
+          "type InputField_whiteboard 1", "type InputField_customPeople 芒果", "type InputField_customSpy 木瓜",
+          "press Button_start", "frames 2"})
         first->handle(line);
     while (Json::parse(first->handle("state")).at("Main.control") == "distribute_OK")
         first->handle("press Button_showHide"), first->handle("frames 2");
@@ -194,5 +194,6 @@ TEST(BlankGuess, RuleAndOpenQuestionOutliveARestart)
     EXPECT_EQ(Json::parse(second->handle("get Group_blankGuess")).at("visible"), true);
     second->handle("type InputField_blankGuess 芒果");
     second->handle("press Button_guessWord");
-    EXPECT_EQ(Json::parse(second->handle("get Text_discuss")).at("text"), "<color=#F8FF81FF>白板猜中，白板勝利</color>");
+    EXPECT_EQ(Json::parse(second->handle("get Text_discuss")).at("text"),
+              "<color=#F8FF81FF>白板猜中，白板勝利</color>");
 }

@@ -52,7 +52,9 @@ Json elements()
         {"rows", "Rows"},
         // Buttons whose caption is a sign, with the name they are read by.
         {"spokenNames",
-         {{"Button_clearTypedWords", "清除這兩個詞"}, {"Button_blankGuessRule", "白板猜詞"}, {"Button_timerMute", "靜音"}}},
+         {{"Button_clearTypedWords", "清除這兩個詞"},
+          {"Button_blankGuessRule", "白板猜詞"},
+          {"Button_timerMute", "靜音"}}},
         // Buttons that are switches, each on exactly while the label named here shows.
         {"switches", {{"Button_blankGuessRule", "Text_blankGuessRuleOn"}, {"Button_timerMute", "Text_timerMuteOn"}}},
         {"introduction", "Introduction_viewport"},

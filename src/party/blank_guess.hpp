@@ -57,7 +57,7 @@ private:
     platform::Element* m_result = nullptr;
 
     bool m_rule = false;
-    int m_votes = 0;             // votes counted this round and not taken back
+    int m_votes = 0;               // votes counted this round and not taken back
     std::optional<Asked> m_asked;  // the latest blank asked this round
 };
 

@@ -137,8 +137,8 @@ void DiscussionTimer::update()
     const std::string caption = m_dropdown->text();
     if (caption == m_choice->caption)
         return;
-    const auto found = std::find_if(choices.begin(), choices.end(),
-                                    [&](const Choice& c) { return c.caption == caption; });
+    const auto found
+        = std::find_if(choices.begin(), choices.end(), [&](const Choice& c) { return c.caption == caption; });
     // A caption that is none of the choices leaves the timer off.
     const Choice* chosen = found == choices.end() ? &choices[0] : &*found;
     if (chosen == m_choice)
@@ -282,8 +282,7 @@ void DiscussionTimer::read_choice()
             return;
         const Json kept = Json::parse(storage().read_text(path()));
         const std::string key = kept.at("choice").get<std::string>();
-        const auto found =
-            std::find_if(choices.begin(), choices.end(), [&](const Choice& c) { return c.key == key; });
+        const auto found = std::find_if(choices.begin(), choices.end(), [&](const Choice& c) { return c.key == key; });
         if (found != choices.end())
             m_choice = &*found;
         m_muted = kept.at("muted").get<bool>();
