@@ -134,13 +134,91 @@ async function main() {
   await page.fill('[data-name="InputField_customSpy"]', '麻辣燙');
   await tap('Button_start');
   while (!(await page.isVisible('[data-name="Object_discuss"]'))) await tapAndWait('Button_showHide');
+  // Undecided: 結束這局 takes a second tap.
+  await tap('Button_end');
   await tap('Button_end');
   await page.locator('[data-name="Group_typedWords"]').scrollIntoViewIfNeeded();
   await settle(page);
   await shot('17-typed-words');
 
+  // The house rules, at a phone's size and at the smallest: the set-up card, the timer running and run
+  // out, the blank asked for the word, a wrong guess and a right one.
+  for (const [width, height, suffix] of [[390, 844, ''], [320, 568, '-320']]) {
+    await houseRules(server.url, { width, height }, (name) => `${name}${suffix}`);
+  }
+
   await close();
   await server.stop();
+}
+
+// Each size in a browser of its own, from a new table's storage.
+async function houseRules(url, viewport, named) {
+  const { context, close } = await launch();
+  const page = await context.newPage();
+  await page.setViewportSize(viewport);
+  const by = (name) => `[data-name="${name}"]`;
+  const tap = async (name) => {
+    await page.click(by(name));
+    await settle(page);
+  };
+  const shot = async (name, focus) => {
+    if (focus) await page.locator(by(focus)).scrollIntoViewIfNeeded();
+    await settle(page);
+    await page.waitForFunction(
+      () => ![...document.querySelectorAll('#game [style*="opacity"]')].some((node) => node.checkVisibility()),
+      null,
+      { timeout: 10000 },
+    );
+    await page.screenshot({ path: path.join(output, `${named(name)}.png`) });
+    console.log(`wrote ${named(name)}.png`);
+  };
+  // The page's clock moved on: the countdown runs without waiting for it.
+  const later = (ms) =>
+    page.evaluate((step) => {
+      if (!window.realNow) {
+        window.realNow = performance.now.bind(performance);
+        window.shift = 0;
+        performance.now = () => window.realNow() + window.shift;
+      }
+      window.shift += step;
+    }, ms);
+
+  await page.goto(url);
+  await page.waitForSelector('html.ready');
+  await page.fill(by('InputField_people'), '4');
+  await page.fill(by('InputField_spy'), '1');
+  await page.fill(by('InputField_whiteboard'), '1');
+  await page.selectOption(by('Dropdown_timer'), '每人 60 秒');
+  await tap('Button_blankGuessRule');
+  await shot('rules-setup', 'Group_houseRules');
+
+  await tap('Button_start');
+  const seen = [];
+  for (let i = 0; i < 40 && !(await page.isVisible(by('Object_discuss'))); i += 1) {
+    await tap('Button_showHide');
+    await page.waitForTimeout(650);
+    if (await page.isVisible(by('Text_cipher'))) seen.push(await page.textContent(by('Text_cipher')));
+  }
+  const blank = seen.indexOf('白板加油') + 1;
+  const civilians = seen.find((word) => seen.filter((other) => other === word).length === 4);
+  await later(15_000);
+  await shot('timer-running', 'Text_discuss');
+  await later(50_000);
+  await shot('timer-out', 'Text_discuss');
+
+  await page.fill(by('InputField_discuss'), String(blank));
+  await tap('Button_confirm');
+  await shot('guess-asked', 'Group_blankGuess');
+  await page.fill(by('InputField_blankGuess'), '我猜不到');
+  await tap('Button_guessWord');
+  await shot('guess-wrong', 'Text_blankGuessResult');
+  await tap('Button_undoVote');
+  await page.fill(by('InputField_discuss'), String(blank));
+  await tap('Button_confirm');
+  await page.fill(by('InputField_blankGuess'), civilians);
+  await tap('Button_guessWord');
+  await shot('guess-won', 'Text_discuss');
+  await close();
 }
 
 main().catch((error) => {

@@ -7,6 +7,8 @@
 #include "flow/main.hpp"
 #include "flow/text_control.hpp"
 #include "party/back_gesture.hpp"
+#include "party/blank_guess.hpp"
+#include "party/discussion_timer.hpp"
 #include "party/first_speaker.hpp"
 #include "party/tap_filter.hpp"
 #include "party/vote_history.hpp"
@@ -273,6 +275,26 @@ std::string Driver::state()
             {"votesToTakeBack", m_game->part<VoteHistory>().votes_to_take_back()},
             {"firstSpeaker", speaker ? Json(*speaker) : Json(nullptr)},
             {"answerArmed", m_game->part<TapFilter>().answer_armed()},
+        };
+        const auto& timer = m_game->part<DiscussionTimer>();
+        const auto timer_speaker = timer.speaker();
+        answer["Timer"] = {
+            {"choice", timer.choice().key},
+            {"shown", timer.shown()},
+            {"running", timer.running()},
+            {"remainingMs", timer.remaining_ms()},
+            {"speaker", timer_speaker ? Json(*timer_speaker) : Json(nullptr)},
+            {"ranOut", timer.ran_out()},
+            {"alarms", timer.alarms()},
+            {"muted", timer.muted()},
+        };
+        const auto& guess = m_game->part<BlankGuess>();
+        const auto asking = guess.asking();
+        const auto outcome = guess.outcome();
+        answer["BlankGuess"] = {
+            {"rule", guess.rule_on()},
+            {"asking", asking ? Json(*asking) : Json(nullptr)},
+            {"outcome", outcome ? Json(*outcome) : Json(nullptr)},
         };
         return answer.dump(-1, ' ', false, Json::error_handler_t::replace);
     } catch (const platform::Failure& failure) {

@@ -62,6 +62,16 @@ window.wordmoleAccess = (function () {
     for (const [button, spoken] of Object.entries(names.spokenNames || {})) {
       byName(button)?.setAttribute('aria-label', spoken);
     }
+    // A switch reads as on exactly while the label the game names for it shows.
+    for (const [button, label] of Object.entries(names.switches || {})) {
+      const node = byName(button);
+      const state = byName(label);
+      if (!node || !state) continue;
+      node.setAttribute('role', 'switch');
+      const follow = () => node.setAttribute('aria-checked', String(!state.hidden));
+      follow();
+      new MutationObserver(follow).observe(state, { attributes: true, attributeFilter: ['hidden'] });
+    }
     const vote = byName(names.vote);
     if (vote) vote.setAttribute('aria-label', vote.placeholder);
     document.querySelectorAll(`#game [data-name="${names.rows}"] > *`).forEach((row, index) => {

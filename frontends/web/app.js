@@ -330,6 +330,7 @@
     if (pendingTop.size) scrollPendingViewports();
     if (changes) followWakeLock();
     if (changes) followHistory();
+    playCues(module._wordmole_cues());
     frames += 1;
     requestAnimationFrame(tick);
   }
@@ -481,6 +482,59 @@
     history.pushState(ownEntry, '');
   });
 
+  // The cues the game asks for: a light touch at each reveal and hide, a vibration and a tone when the
+  // talk's countdown runs out. No vibration for players who ask for less motion; the tone only once a
+  // tap has let the page make sound (browsers start audio no earlier).
+  let audio = null;
+  // What the page played, in order (for tests): "vibrate:15", "vibrate:200,100,200", "tone:880".
+  const played = [];
+
+  function allowSound() {
+    const Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) return;
+    try {
+      audio = audio || new Context();
+      if (audio.state === 'suspended') audio.resume().catch(() => {});
+    } catch {
+      audio = null;  // no audio on this device: the vibration alone tells the table
+    }
+  }
+  document.addEventListener('pointerdown', allowSound, { capture: true, passive: true });
+  document.addEventListener('keydown', allowSound, { capture: true });
+
+  function vibrate(pattern) {
+    if (!pattern || reducedMotion.matches || typeof navigator.vibrate !== 'function') return;
+    try {
+      if (navigator.vibrate(pattern)) played.push(`vibrate:${pattern.join(',')}`);
+    } catch {
+      // a browser that refuses (no user activation yet) plays on silently
+    }
+  }
+
+  function tone(hz, ms) {
+    if (!audio || audio.state !== 'running') return;
+    const oscillator = audio.createOscillator();
+    const gain = audio.createGain();
+    const start = audio.currentTime;
+    const end = start + ms / 1000;
+    oscillator.frequency.value = hz;
+    gain.gain.setValueAtTime(0.0001, start);
+    gain.gain.exponentialRampToValueAtTime(0.25, start + 0.02);
+    gain.gain.exponentialRampToValueAtTime(0.0001, end);
+    oscillator.connect(gain).connect(audio.destination);
+    oscillator.start(start);
+    oscillator.stop(end + 0.05);
+    played.push(`tone:${hz}`);
+  }
+
+  function playCues(bits) {
+    if (!bits) return;
+    const cues = contract.cues || {};
+    if (cues.alarm && bits & cues.alarm.bit) vibrate(cues.alarm.vibrate);
+    else if (cues.touch && bits & cues.touch.bit) vibrate(cues.touch.vibrate);
+    if (cues.tone && bits & cues.tone.bit) tone(cues.tone.hz, cues.tone.ms);
+  }
+
   function fail(message) {
     const root = document.getElementById('game');
     const box = document.createElement('div');
@@ -505,6 +559,10 @@
     // How many back gestures the game has answered.
     get backs() {
       return backs;
+    },
+    // The vibrations and tones the page played, oldest first.
+    get played() {
+      return played.slice();
     },
   };
 

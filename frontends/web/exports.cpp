@@ -123,6 +123,18 @@ EMSCRIPTEN_KEEPALIVE int wordmole_unsaved_edits()
     }
 }
 
+// What the page should play now (a touch, a vibration, a tone), as the bits
+// wordmole_contract's "cues" name; 0 when nothing happened since the last call.
+EMSCRIPTEN_KEEPALIVE int wordmole_cues()
+{
+    try {
+        return app ? app->cues() : 0;
+    } catch (const std::exception& error) {
+        report(error);
+        return 0;
+    }
+}
+
 // Frames a screen request takes to become the current screen (the set-up
 // screen's layout is in place after that many frames).
 EMSCRIPTEN_KEEPALIVE int wordmole_promotion_steps()

@@ -2,6 +2,8 @@
 #include "web_app.hpp"
 
 #include "game/page_contract.hpp"
+#include "party/discussion_timer.hpp"
+#include "party/reveal_touch.hpp"
 #include "party/tap_filter.hpp"
 #include "platform/failure.hpp"
 #include "platform/rich_text.hpp"
@@ -12,6 +14,7 @@
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace wordmole::web {
 
@@ -260,6 +263,18 @@ void WebApp::clock(double ms)
 bool WebApp::unsaved_edits()
 {
     return m_game.part<TapFilter>().edits_unsaved();
+}
+
+int WebApp::cues()
+{
+    int bits = 0;
+    const int touches = m_game.part<RevealTouch>().touches();
+    if (touches != std::exchange(m_touches, touches))
+        bits |= cue_touch;
+    const auto& timer = m_game.part<DiscussionTimer>();
+    if (timer.alarms() != std::exchange(m_alarms, timer.alarms()))
+        bits |= timer.muted() ? cue_alarm : cue_alarm | cue_tone;
+    return bits;
 }
 
 void WebApp::set_text(int id, std::string text)

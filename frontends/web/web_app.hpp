@@ -35,6 +35,8 @@ public:
     void clock(double ms);
     // The editor is on screen with rows not stored: leaving the page asks first.
     bool unsaved_edits();
+    // The cues the page plays since the last call, as the bits of page_contract.hpp.
+    int cues();
     // What a player typed into input field `id`, or chose in dropdown `id`.
     void set_text(int id, std::string text);
 
@@ -46,6 +48,8 @@ private:
     platform::RandomSource m_random;
     Game m_game;
     std::string m_out;
+    int m_touches = 0;  // the parts' counts the page has played
+    int m_alarms = 0;
 };
 
 }

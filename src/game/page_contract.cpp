@@ -19,12 +19,16 @@ Json elements()
         {"roundScreens", {"Object_distribute", "Object_discuss"}},
         // Enter moves from field to field, or taps a button; each field's key says which.
         {"enterMoves", {{"InputField_people", "InputField_spy"}, {"InputField_spy", "InputField_whiteboard"}}},
-        {"enterTaps", {{"InputField_whiteboard", "Button_start"}, {"InputField_discuss", "Button_confirm"}}},
+        {"enterTaps",
+         {{"InputField_whiteboard", "Button_start"},
+          {"InputField_discuss", "Button_confirm"},
+          {"InputField_blankGuess", "Button_guessWord"}}},
         {"enterHints",
          {{"InputField_people", "next"},
           {"InputField_spy", "next"},
           {"InputField_whiteboard", "go"},
-          {"InputField_discuss", "send"}}},
+          {"InputField_discuss", "send"},
+          {"InputField_blankGuess", "send"}}},
         // Headings focus lands on when a screen comes up; the set-up screen's is the page title.
         {"setUpScreen", "Object_ready"},
         {"title", "Text_title"},
@@ -39,19 +43,27 @@ Json elements()
          {{"InputField_people", "Text_people"},
           {"InputField_spy", "Text_spy"},
           {"InputField_whiteboard", "Text_whiteboard"},
-          {"Dropdown_puzzle", "Text_puzzle"}}},
+          {"Dropdown_puzzle", "Text_puzzle"},
+          {"Dropdown_timer", "Text_timerCaption"},
+          {"InputField_blankGuess", "Text_blankGuessAsk"}}},
         {"directWordsCaption", "Text_customWords"},
         {"directWords", {"InputField_customPeople", "InputField_customSpy"}},
         {"vote", "InputField_discuss"},
         {"rows", "Rows"},
         // Buttons whose caption is a sign, with the name they are read by.
-        {"spokenNames", {{"Button_clearTypedWords", "清除這兩個詞"}}},
+        {"spokenNames",
+         {{"Button_clearTypedWords", "清除這兩個詞"},
+          {"Button_blankGuessRule", "白板猜詞"},
+          {"Button_timerMute", "靜音"}}},
+        // Buttons that are switches, each on exactly while the label named here shows.
+        {"switches", {{"Button_blankGuessRule", "Text_blankGuessRuleOn"}, {"Button_timerMute", "Text_timerMuteOn"}}},
         {"introduction", "Introduction_viewport"},
         // Labels read out when they change or come up; the discussion heading only when it changes.
         {"announced",
          {"Text_identity", "Text_discuss", "Text_firstSpeaker", "Text_startReason", "Text_voteReason",
           "Text_answerArmed", "Text_saveReport", "Text_roundNotice", "Text_resetArmed", "Text_saveChanged",
-          "Text_endArmed", "Text_redealArmed"}},
+          "Text_endArmed", "Text_redealArmed", "Text_timerSpeaker", "Text_timerDone", "Text_blankGuessAsk",
+          "Text_blankGuessResult"}},
         {"announcedOnChangeOnly", "Text_discuss"},
     };
 }
@@ -70,7 +82,13 @@ const std::string& page_contract_json()
                               {"position", platform::ChangePosition}};
         // What wordmole_back answers when back is not the game's: the page lets the browser go back.
         const Json back = {{"leaves", back_leaves}};
-        return Json{{"tap", tap}, {"changes", changes}, {"elements", elements()}, {"back", back}}.dump();
+        // What the page plays when wordmole_cues reports a bit: a vibration pattern in
+        // ms, or a tone of `hz` for `ms`; the page leaves out what the player's settings forbid.
+        const Json cues = {{"touch", {{"bit", cue_touch}, {"vibrate", {15}}}},
+                           {"alarm", {{"bit", cue_alarm}, {"vibrate", {200, 100, 200}}}},
+                           {"tone", {{"bit", cue_tone}, {"hz", 880}, {"ms", 350}}}};
+        return Json{{"tap", tap}, {"changes", changes}, {"elements", elements()}, {"back", back}, {"cues", cues}}
+            .dump();
     }();
     return text;
 }

@@ -10,6 +10,12 @@ namespace wordmole {
 // wordmole_back's answer on a screen where back is not the game's (the set-up screen).
 inline constexpr int back_leaves = -1;
 
+// The bits of wordmole_cues: a word shown or hidden (a light touch), a countdown
+// run out (a vibration), and the tone that goes with it unless muted.
+inline constexpr int cue_touch = 1;
+inline constexpr int cue_alarm = 2;
+inline constexpr int cue_tone = 4;
+
 // One JSON object: "tap" (outcome name to value), "changes" (change name to
 // bit), "elements" (each page job to the scene object names it handles) and
 // "back" (what wordmole_back answers besides a tap outcome).

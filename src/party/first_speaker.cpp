@@ -33,6 +33,8 @@ void FirstSpeaker::start()
     // A vote may put him out or decide the round; taking it back may undo either.
     bus.subscribe<VoteCounted>([this](const auto&) { show(); });
     bus.subscribe<VoteTakenBack>([this](const auto&) { show(); });
+    // The blank's right guess decides the round, as a verdict does.
+    bus.subscribe<BlankGuessWon>([this](const auto&) { show(); });
     bus.subscribe<RoundKeeping>([this](const RoundKeeping& keeping) {
         keeping.parts["firstSpeaker"] = {{"player", m_player ? nlohmann::json(*m_player) : nlohmann::json(nullptr)},
                                          {"shown", m_label && m_label->active()}};
@@ -78,6 +80,7 @@ void FirstSpeaker::draw()
         m_label->set_text(line(*m_player));
     }
     show();
+    events().publish(FirstSpeakerDrawn{m_player});
 }
 
 void FirstSpeaker::show()

@@ -3,6 +3,8 @@
 
 #include "party/armed_end.hpp"
 #include "party/back_gesture.hpp"
+#include "party/blank_guess.hpp"
+#include "party/discussion_timer.hpp"
 #include "party/editor_report.hpp"
 #include "party/first_speaker.hpp"
 #include "party/list_reread.hpp"
@@ -10,6 +12,7 @@
 #include "party/pair_delete.hpp"
 #include "party/redeal.hpp"
 #include "party/refusal_reasons.hpp"
+#include "party/reveal_touch.hpp"
 #include "party/round_keeper.hpp"
 #include "party/round_notice.hpp"
 #include "party/save_reset.hpp"
@@ -37,6 +40,9 @@ void add_parts(platform::Element& center, platform::FrameLoop& loop)
     center.add_component<ArmedEnd>();
     auto& redeal = center.add_component<Redeal>();
     center.add_component<BackGesture>();
+    auto& timer = center.add_component<DiscussionTimer>();
+    auto& blank_guess = center.add_component<BlankGuess>();
+    center.add_component<RevealTouch>();
     // Last: it keeps what the others made of each change.
     center.add_component<RoundKeeper>();
 
@@ -48,6 +54,11 @@ void add_parts(platform::Element& center, platform::FrameLoop& loop)
     loop.bind("deletePair", [&pair_delete](platform::Element& pressed) { pair_delete.remove(pressed); });
     loop.bind("resetSave", [&reset](platform::Element&) { reset.resetSave(); });
     loop.bind("redeal", [&redeal](platform::Element&) { redeal.redeal(); });
+    loop.bind("pauseTimer", [&timer](platform::Element&) { timer.pause(); });
+    loop.bind("nextSpeaker", [&timer](platform::Element&) { timer.next(); });
+    loop.bind("muteTimer", [&timer](platform::Element&) { timer.mute(); });
+    loop.bind("toggleBlankGuess", [&blank_guess](platform::Element&) { blank_guess.toggle(); });
+    loop.bind("guessWord", [&blank_guess](platform::Element&) { blank_guess.guess(); });
 }
 
 }

@@ -130,6 +130,7 @@ void RoundKeeper::start()
     });
     bus.subscribe<platform::CommandEnded>([this](const auto&) { write(); });
     bus.subscribe<VoteTakenBack>([this](const auto&) { write(); });
+    bus.subscribe<KeptPieceChanged>([this](const auto&) { write(); });
 }
 
 void RoundKeeper::keep(bool resume)

@@ -24,6 +24,13 @@ struct VoteTakenBack {};
 struct BlankGuessWon {
     int player = 0;  // the blank who guessed
 };
+// The discussion opened with `player` drawn to speak first (nothing when nobody could be drawn).
+struct FirstSpeakerDrawn {
+    std::optional<int> player;
+};
+// A part's piece of the round in progress changed between commands (a clock
+// running down): the kept round is written again.
+struct KeptPieceChanged {};
 // A tap on 返回 in the editor was held back to ask about unsaved edits.
 struct LeaveAsked {};
 // A row's delete control stored two empty words at that row (`ok`), or the save failed.

@@ -161,7 +161,17 @@ const helpers = {
         return 0;  // storage the test itself switched off keeps no round either
       }
     });
-    if (kept) {
+    // So do the house rules: the talk untimed, the blank's guess off, as a new table has them.
+    const rules = await page.evaluate(() => {
+      try {
+        const keys = Object.keys(localStorage).filter((key) => key.endsWith('Timer.json') || key.endsWith('BlankGuess.json'));
+        keys.forEach((key) => localStorage.removeItem(key));
+        return keys.length;
+      } catch {
+        return 0;
+      }
+    });
+    if (kept || rules) {
       await page.reload();
       await page.waitForSelector('html.ready');
     }
@@ -184,6 +194,18 @@ const helpers = {
     return page.textContent(`[data-name="${name}"]`);
   },
   distribute: (page) => distributeWith(helpers, page),
+  // The page's clock moved on by `ms` (performance.now is what the page tells the game), then two frames.
+  async later(page, ms) {
+    await page.evaluate((step) => {
+      if (!window.realNow) {
+        window.realNow = performance.now.bind(performance);
+        window.shift = 0;
+        performance.now = () => window.realNow() + window.shift;
+      }
+      window.shift += step;
+    }, ms);
+    await helpers.frames(page, 2);
+  },
 };
 
 // Taps through the distribution until the discussion screen is up, with any

@@ -62,6 +62,44 @@ async function tour(page, url, visit) {
   await visit('discussion, answer shown', null);
   await helpers.tap(page, 'Button_undoVote');
   await visit('discussion, the vote taken back', null);
+  await houseRules(page, visit);
+}
+
+// The house rules' states: the set-up card with both on, the talk timed and run out, the blank asked for
+// the word, a wrong guess told and a right one won.
+async function houseRules(page, visit) {
+  await helpers.tap(page, 'Button_end');
+  await helpers.tap(page, 'Button_end');
+  await page.fill('[data-name="InputField_people"]', '4');
+  await page.fill('[data-name="InputField_spy"]', '1');
+  await page.fill('[data-name="InputField_whiteboard"]', '1');
+  await page.selectOption('[data-name="Dropdown_timer"]', '每人 60 秒');
+  await helpers.tap(page, 'Button_blankGuessRule');
+  await visit('set-up, the talk timed and the blank\'s guess on', null);
+  await helpers.tap(page, 'Button_start');
+  const seen = await helpers.distribute(page);
+  const blank = String(seen.indexOf('白板加油') + 1);
+  await expectShown(page, 'Text_timer', 'Text_timerSpeaker', 'Button_timerNext');
+  await visit('discussion, the talk timed per speaker', null);
+  await helpers.later(page, 61_000);
+  await expectShown(page, 'Text_timerDone');
+  await visit('discussion, the speaker\'s time run out', null);
+  await page.fill('[data-name="InputField_discuss"]', blank);
+  await helpers.tap(page, 'Button_confirm');
+  await expectShown(page, 'Group_blankGuess');
+  await visit('discussion, the blank asked for the word', null);
+  await page.fill('[data-name="InputField_blankGuess"]', '猜不到');
+  await helpers.tap(page, 'Button_guessWord');
+  await expectShown(page, 'Text_blankGuessResult');
+  await visit('discussion, a wrong guess told', null);
+  await helpers.tap(page, 'Button_undoVote');
+  await page.fill('[data-name="InputField_discuss"]', blank);
+  await helpers.tap(page, 'Button_confirm');
+  const civilians = seen.find((word) => seen.filter((other) => other === word).length === 4);
+  await page.fill('[data-name="InputField_blankGuess"]', civilians);
+  await helpers.tap(page, 'Button_guessWord');
+  if ((await helpers.text(page, 'Text_discuss')) !== '白板猜中，白板勝利') throw new Error('the right guess did not win');
+  await visit('discussion, the blank\'s guess won', null);
 }
 
 module.exports = { tour };

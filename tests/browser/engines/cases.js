@@ -308,6 +308,49 @@ function crossEngineCases(name) {
   });
 
   // Last: it stops the server.
+  test(`${name}: the discussion timer counts down on the page's clock, pauses and runs out with a vibration`, async () => {
+    const page = await shared.engine.newPage();
+    await helpers.open(page, shared.server.url);
+    await page.select(by('Dropdown_timer'), '每人 30 秒');
+    await helpers.frames(page);
+    await page.fill(by('InputField_people'), '3');
+    await page.fill(by('InputField_spy'), '1');
+    await helpers.tap(page, 'Button_start');
+    await helpers.distribute(page);
+    // The page's clock moved on by `ms`, and a recorder where the engine may have no vibration.
+    const later = async (ms) => {
+      await page.evaluate((step) => {
+        if (!window.realNow) {
+          window.realNow = performance.now.bind(performance);
+          window.shift = 0;
+          performance.now = () => window.realNow() + window.shift;
+          navigator.vibrate = () => true;
+        }
+        window.shift += step;
+      }, ms);
+      await helpers.frames(page, 2);
+    };
+    assert.equal(await helpers.text(page, 'Text_timer'), '0:30');
+    assert.match(await helpers.text(page, 'Text_timerSpeaker'), /^[1-4]號 發言$/);
+    await later(12_000);
+    assert.equal(await helpers.text(page, 'Text_timer'), '0:18');
+    await helpers.tap(page, 'Button_timerPause');
+    await later(40_000);
+    assert.equal(await helpers.text(page, 'Text_timer'), '0:18');
+    await helpers.tap(page, 'Button_timerPause');
+    await later(18_000);
+    assert.equal(await helpers.text(page, 'Text_timer'), '0:00');
+    assert.equal(await helpers.shown(page, 'Text_timerDone'), true);
+    assert.ok((await page.evaluate(() => window.wordmole.played)).includes('vibrate:200,100,200'));
+    // Back to an untimed talk for the cases after this one.
+    await helpers.tap(page, 'Button_end');
+    await helpers.tap(page, 'Button_end');
+    await page.select(by('Dropdown_timer'), '不計時');
+    await helpers.frames(page);
+    assert.deepEqual(await page.problems(), []);
+    await page.close();
+  });
+
   test(`${name}: with the server gone the page loads again from its offline copy`, async () => {
     const page = await shared.engine.newPage();
     await helpers.open(page, shared.server.url);

@@ -1,0 +1,302 @@
+// Players get the talk timed on the engine's clock: the countdown starts as the
+// discussion opens and again after every counted vote, stops once the round is
+// decided, and counts how often it ran out for the page to ring.
+#include "party/discussion_timer.hpp"
+
+#include "game/events.hpp"
+#include "party/table_events.hpp"
+#include "platform/clock.hpp"
+#include "platform/events.hpp"
+#include "platform/failure.hpp"
+#include "platform/scene.hpp"
+#include "platform/storage.hpp"
+#include "round/temporality.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+
+namespace wordmole {
+
+namespace {
+
+using Json = nlohmann::json;
+
+Json optional_json(std::optional<int> value)
+{
+    return value ? Json(*value) : Json(nullptr);
+}
+std::optional<int> optional_int(const Json& value)
+{
+    if (value.is_null())
+        return std::nullopt;
+    return value.get<int>();
+}
+
+}
+
+// The set-up's list, in the order the dropdown offers it (the scene holds the same captions).
+const std::array<DiscussionTimer::Choice, 6> DiscussionTimer::choices = {{
+    {"不計時", "off", 0, false},
+    {"每人 30 秒", "speaker30", 30'000, true},
+    {"每人 60 秒", "speaker60", 60'000, true},
+    {"每人 90 秒", "speaker90", 90'000, true},
+    {"每輪 3 分鐘", "round180", 180'000, false},
+    {"每輪 5 分鐘", "round300", 300'000, false},
+}};
+
+std::string DiscussionTimer::shown_time(std::int64_t ms)
+{
+    const std::int64_t seconds = (std::max<std::int64_t>(ms, 0) + 999) / 1000;
+    const std::int64_t rest = seconds % 60;
+    return std::to_string(seconds / 60) + (rest < 10 ? ":0" : ":") + std::to_string(rest);
+}
+
+std::string DiscussionTimer::path() const
+{
+    return storage().data_path() + "//" + timer_file_name;
+}
+
+void DiscussionTimer::start()
+{
+    m_dropdown = scene().find("Dropdown_timer");
+    m_group = scene().find("Group_timer");
+    m_clock = scene().find("Text_timer");
+    m_speaker_line = scene().find("Text_timerSpeaker");
+    m_done = scene().find("Text_timerDone");
+    if (platform::Element* pause = scene().find("Button_timerPause"); pause && pause->child_count() > 0)
+        m_pause_caption = &pause->child(0);
+    m_next = scene().find("Button_timerNext");
+    m_mute_on = scene().find("Text_timerMuteOn");
+    m_mute_off = scene().find("Text_timerMuteOff");
+    read_choice();
+    if (m_dropdown)
+        m_dropdown->set_text(std::string(m_choice->caption));
+
+    auto& bus = events();
+    bus.subscribe<FirstSpeakerDrawn>([this](const FirstSpeakerDrawn& drawn) { m_first = drawn.player; });
+    bus.subscribe<ScreenEntered>([this](const ScreenEntered& entered) {
+        if (entered.screen == Discuss && !std::exchange(m_resumed, false)) {
+            m_talking = m_choice->ms > 0;
+            // Per speaker the first speaker has the floor; if none was drawn, the first living seat.
+            begin_talk(living_from(m_first.value_or(1)));
+        } else if (entered.screen != Discuss) {
+            m_talking = false;
+            m_running = false;
+        }
+        draw();
+    });
+    bus.subscribe<RoundDealt>([this](const auto&) {
+        m_first.reset();
+        m_talking = false;
+        m_running = false;
+    });
+    bus.subscribe<VoteCounted>([this](const auto&) { after_vote(); });
+    bus.subscribe<VoteTakenBack>([this](const auto&) { after_vote(); });
+    // Decided: nothing is left to time, and nothing may ring later.
+    bus.subscribe<BlankGuessWon>([this](const auto&) {
+        m_running = false;
+        draw();
+    });
+    bus.subscribe<platform::ClockTicked>([this](const auto&) { tick(); });
+    bus.subscribe<RoundKeeping>([this](const RoundKeeping& keeping) {
+        keeping.parts["timer"] = {
+            {"talking", m_talking},
+            {"speaker", optional_json(m_speaker)},
+            {"first", optional_json(m_first)},
+            {"leftMs", remaining_ms()},
+            {"ranOut", m_ran_out},
+        };
+    });
+    bus.subscribe<RoundResuming>([this](const RoundResuming& resuming) {
+        m_resumed = resuming.discussing;
+        const auto kept = resuming.parts.find("timer");
+        if (kept == resuming.parts.end()) {
+            // Kept by a build without the timer: the discussion starts its talk afresh.
+            m_resumed = false;
+            return;
+        }
+        m_talking = kept->at("talking").get<bool>() && m_choice->ms > 0;
+        m_speaker = optional_int(kept->at("speaker"));
+        m_first = optional_int(kept->at("first"));
+        // The page's clock starts again at a reload and nobody knows how long
+        // the table waited: the countdown comes back paused where it was kept.
+        m_running = false;
+        m_left = std::clamp<std::int64_t>(kept->at("leftMs").get<std::int64_t>(), 0, m_choice->ms);
+        m_ran_out = kept->at("ranOut").get<bool>();
+        m_shown_second = -1;
+        draw();
+    });
+    draw();
+}
+
+void DiscussionTimer::update()
+{
+    if (!m_dropdown)
+        return;
+    const std::string caption = m_dropdown->text();
+    if (caption == m_choice->caption)
+        return;
+    const auto found
+        = std::find_if(choices.begin(), choices.end(), [&](const Choice& c) { return c.caption == caption; });
+    // A caption that is none of the choices leaves the timer off.
+    const Choice* chosen = found == choices.end() ? &choices[0] : &*found;
+    if (chosen == m_choice)
+        return;
+    m_choice = chosen;
+    write_choice();
+    if (m_talking) {
+        m_talking = m_choice->ms > 0;
+        begin_talk(m_speaker);
+    }
+    draw();
+}
+
+bool DiscussionTimer::shown() const
+{
+    return m_talking && !object().get_component<Temporality>().stopGame;
+}
+
+std::int64_t DiscussionTimer::remaining_ms() const
+{
+    if (!m_running)
+        return m_left;
+    // A clock that went back shows the full time, never more.
+    return std::clamp<std::int64_t>(m_deadline - clock().now(), 0, m_choice->ms);
+}
+
+void DiscussionTimer::begin_talk(std::optional<int> speaker)
+{
+    m_speaker = m_choice->per_speaker ? speaker : std::nullopt;
+    m_ran_out = false;
+    m_left = m_choice->ms;
+    m_running = m_talking;
+    m_deadline = clock().now() + m_choice->ms;
+    m_shown_second = -1;
+}
+
+void DiscussionTimer::after_vote()
+{
+    if (!m_talking)
+        return;
+    // A new round of talk, led by the first speaker while he is in.
+    begin_talk(living_from(m_first.value_or(1)));
+    if (!shown())
+        m_running = false;
+    draw();
+}
+
+std::optional<int> DiscussionTimer::living_from(int seat) const
+{
+    const auto& order = object().get_component<Temporality>().order;
+    const int seats = static_cast<int>(order.size());
+    for (int k = 0; k < seats; ++k) {
+        const int candidate = (seat - 1 + k) % seats + 1;
+        if (candidate >= 1 && order.at(static_cast<std::size_t>(candidate - 1)) != role_out)
+            return candidate;
+    }
+    return std::nullopt;
+}
+
+void DiscussionTimer::pause()
+{
+    if (!shown())
+        return;
+    if (m_ran_out) {
+        begin_talk(m_speaker);
+    } else if (m_running) {
+        m_left = remaining_ms();
+        m_running = false;
+    } else {
+        m_deadline = clock().now() + m_left;
+        m_running = true;
+    }
+    draw();
+}
+
+void DiscussionTimer::next()
+{
+    if (!shown() || !m_choice->per_speaker)
+        return;
+    begin_talk(living_from(m_speaker.value_or(0) + 1));
+    draw();
+}
+
+void DiscussionTimer::mute()
+{
+    m_muted = !m_muted;
+    write_choice();
+    draw();
+}
+
+void DiscussionTimer::tick()
+{
+    if (!m_running)
+        return;
+    if (clock().now() >= m_deadline) {
+        m_running = false;
+        m_left = 0;
+        m_ran_out = true;
+        ++m_alarms;
+    }
+    draw();
+    // Kept once a second, so a reload finds the countdown about where it was.
+    const std::int64_t second = remaining_ms() / 1000;
+    if (second != m_shown_second) {
+        m_shown_second = second;
+        events().publish(KeptPieceChanged{});
+    }
+}
+
+void DiscussionTimer::draw()
+{
+    const bool on = shown();
+    if (m_group)
+        m_group->set_active(on);
+    if (m_mute_on)
+        m_mute_on->set_active(m_muted);
+    if (m_mute_off)
+        m_mute_off->set_active(!m_muted);
+    if (!on)
+        return;
+    if (m_clock)
+        m_clock->set_text(shown_time(remaining_ms()));
+    if (m_done)
+        m_done->set_active(m_ran_out);
+    if (m_speaker_line) {
+        m_speaker_line->set_active(m_speaker.has_value());
+        if (m_speaker)
+            m_speaker_line->set_text(std::to_string(*m_speaker) + "號 發言");
+    }
+    if (m_next)
+        m_next->set_active(m_choice->per_speaker);
+    if (m_pause_caption)
+        m_pause_caption->set_text(m_ran_out ? "重新計時" : m_running ? "暫停" : "繼續");
+}
+
+void DiscussionTimer::read_choice()
+{
+    // Silent on failure: a choice that cannot be read is off, as it is for a new table.
+    try {
+        if (!storage().exists(path()))
+            return;
+        const Json kept = Json::parse(storage().read_text(path()));
+        const std::string key = kept.at("choice").get<std::string>();
+        const auto found = std::find_if(choices.begin(), choices.end(), [&](const Choice& c) { return c.key == key; });
+        if (found != choices.end())
+            m_choice = &*found;
+        m_muted = kept.at("muted").get<bool>();
+    } catch (const platform::Failure&) {
+    } catch (const Json::exception&) {
+    }
+}
+
+void DiscussionTimer::write_choice()
+{
+    try {
+        storage().write_text(path(), Json{{"choice", m_choice->key}, {"muted", m_muted}}.dump() + "\n");
+    } catch (const platform::Failure&) {
+    }
+}
+
+}
