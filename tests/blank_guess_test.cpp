@@ -112,16 +112,20 @@ TEST(BlankGuess, RightGuessWinsTheRoundForTheBlanks)
         [&won](const wordmole::BlankGuessWon& event) { won.push_back(event.player); });
     vote(*t, 5);
     EXPECT_EQ(t->element("Text_blankGuessAsk").text(), "5號是白板：猜猜平民的詞，猜中就贏");
+    const std::string heading = t->element("Text_discuss").text();
     guess(*t, "\u3000蘋果 ");
 
-    EXPECT_EQ(t->element("Text_discuss").text(), "<color=#F8FF81FF>白板猜中，白板勝利</color>");
+    EXPECT_EQ(t->element("Text_blankGuessResult").text(), "<color=#F8FF81FF>白板猜中，白板勝利</color>");
+    EXPECT_TRUE(t->element("Text_blankGuessResult").visible());
+    EXPECT_EQ(t->element("Text_discuss").text(), heading);
     EXPECT_TRUE(t->game().round().stopGame);
     EXPECT_EQ(won, std::vector<int>{5});
     EXPECT_FALSE(t->element("Group_blankGuess").visible());
     EXPECT_FALSE(t->element("Text_firstSpeaker").active());
-    // Play may go on; the heading keeps the first verdict, and 結束這局 needs one tap.
+    // Play may go on; no later vote reaches a verdict of the game's, and 結束這局 needs one tap.
     vote(*t, 4);
-    EXPECT_EQ(t->element("Text_discuss").text(), "<color=#F8FF81FF>白板猜中，白板勝利</color>");
+    EXPECT_EQ(t->element("Text_discuss").text(), heading);
+    EXPECT_EQ(t->element("Text_blankGuessResult").text(), "<color=#F8FF81FF>白板猜中，白板勝利</color>");
     EXPECT_EQ(t->game().tap(t->element("Button_end"), 100), wordmole::TapOutcome::Ran);
     EXPECT_TRUE(t->log().empty());
 }
@@ -194,6 +198,6 @@ TEST(BlankGuess, RuleAndOpenQuestionOutliveARestart)
     EXPECT_EQ(Json::parse(second->handle("get Group_blankGuess")).at("visible"), true);
     second->handle("type InputField_blankGuess 芒果");
     second->handle("press Button_guessWord");
-    EXPECT_EQ(Json::parse(second->handle("get Text_discuss")).at("text"),
+    EXPECT_EQ(Json::parse(second->handle("get Text_blankGuessResult")).at("text"),
               "<color=#F8FF81FF>白板猜中，白板勝利</color>");
 }

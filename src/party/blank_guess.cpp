@@ -258,12 +258,10 @@ void BlankGuess::guess()
         return;
     }
     m_asked->status = Status::Won;
-    // The round's verdict, latched as the game latches its own: later votes
-    // still reveal roles but leave the heading as it is.
+    // Latched as the game latches its own verdict: later votes still reveal
+    // roles but decide nothing. The verdict line is the part's own; the
+    // game's heading keeps its text.
     round.stopGame = true;
-    const auto& ui = object().get_component<TextControl>();
-    if (ui.Text_discuss)
-        ui.Text_discuss->set_text(coloured(role_blank, "白板猜中，白板勝利"));
     events().publish(BlankGuessWon{*player});
 }
 
@@ -280,10 +278,13 @@ void BlankGuess::draw()
         m_ask->set_text(std::to_string(*player) + "號是白板：猜猜平民的詞，猜中就贏");
     // The wrong guess is told until the next vote; it names no word.
     const bool wrong = m_asked && m_asked->status == Status::Wrong && m_asked->votes == m_votes;
+    const bool won = m_asked && m_asked->status == Status::Won;
     if (m_result) {
-        if (wrong)
+        if (won)
+            m_result->set_text(coloured(role_blank, "白板猜中，白板勝利"));
+        else if (wrong)
             m_result->set_text(std::to_string(m_asked->player) + "號猜錯了，遊戲繼續");
-        m_result->set_active(wrong);
+        m_result->set_active(won || wrong);
     }
 }
 
