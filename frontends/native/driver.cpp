@@ -8,6 +8,8 @@
 #include "flow/text_control.hpp"
 #include "party/back_gesture.hpp"
 #include "party/first_speaker.hpp"
+#include "party/player_names.hpp"
+#include "party/scores.hpp"
 #include "party/tap_filter.hpp"
 #include "party/vote_history.hpp"
 #include "platform/element.hpp"
@@ -273,6 +275,16 @@ std::string Driver::state()
             {"votesToTakeBack", m_game->part<VoteHistory>().votes_to_take_back()},
             {"firstSpeaker", speaker ? Json(*speaker) : Json(nullptr)},
             {"answerArmed", m_game->part<TapFilter>().answer_armed()},
+        };
+        answer["Names"] = m_game->part<PlayerNames>().names();
+        const Scores& scores = m_game->part<Scores>();
+        const auto winner = scores.round_winner();
+        answer["Scores"] = {
+            {"rounds", scores.rounds()},
+            {"points", scores.points()},
+            {"roundWinner", winner ? Json(*winner) : Json(nullptr)},
+            {"roundPoints", scores.round_points()},
+            {"resetArmed", scores.reset_armed()},
         };
         return answer.dump(-1, ' ', false, Json::error_handler_t::replace);
     } catch (const platform::Failure& failure) {

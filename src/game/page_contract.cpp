@@ -1,6 +1,7 @@
 // The page's contract with the game, written as the game knows it.
 #include "game/page_contract.hpp"
 
+#include "party/player_names.hpp"
 #include "party/tap_filter.hpp"
 #include "platform/element.hpp"
 
@@ -56,6 +57,29 @@ Json elements()
     };
 }
 
+// The game night's elements: each name field is read by its seat, the names' button says
+// whether its panel is open, and the lines of the deal's turn, the points and 重新計分 are read out.
+Json night_elements()
+{
+    Json names = Json::object();
+    for (int seat = 1; seat <= named_seats; ++seat)
+        names["InputField_name" + std::to_string(seat)] = std::to_string(seat) + "號玩家的名字";
+    return {
+        {"fieldNames", std::move(names)},
+        {"expands", {{"Button_names", "Group_nameFields"}}},
+        {"announcedToo", {"Text_seatName", "Text_roundPoints", "Text_resetScoresArmed"}},
+    };
+}
+
+Json all_elements()
+{
+    Json all = elements();
+    const Json night = night_elements();
+    for (const auto& [job, value] : night.items())
+        all[job] = value;
+    return all;
+}
+
 }
 
 const std::string& page_contract_json()
@@ -70,7 +94,7 @@ const std::string& page_contract_json()
                               {"position", platform::ChangePosition}};
         // What wordmole_back answers when back is not the game's: the page lets the browser go back.
         const Json back = {{"leaves", back_leaves}};
-        return Json{{"tap", tap}, {"changes", changes}, {"elements", elements()}, {"back", back}}.dump();
+        return Json{{"tap", tap}, {"changes", changes}, {"elements", all_elements()}, {"back", back}}.dump();
     }();
     return text;
 }
@@ -78,9 +102,9 @@ const std::string& page_contract_json()
 std::vector<std::string> page_element_names()
 {
     std::vector<std::string> names;
-    const Json all = elements();
+    const Json all = all_elements();
     for (const auto& [job, value] : all.items()) {
-        if (job == "enterHints" || job == "spokenNames") {
+        if (job == "enterHints" || job == "spokenNames" || job == "fieldNames") {
             for (const auto& [field, hint] : value.items())
                 names.push_back(field);
             continue;

@@ -1,0 +1,27 @@
+// Players vote without typing a number: every living seat is a button (number and name) that
+// fills the vote field.
+#pragma once
+
+#include "platform/component.hpp"
+#include "platform/element.hpp"
+
+#include <vector>
+
+namespace wordmole {
+
+class VoteSeats final : public platform::Component {
+public:
+    void start() override;
+    void update() override;
+
+    // Puts the number of the seat whose button was pressed into the vote field (the command "voteSeat").
+    void choose(platform::Element& pressed);
+
+private:
+    void draw();
+
+    platform::Element* m_group = nullptr;
+    std::vector<platform::Element*> m_buttons;  // seat 1 first
+};
+
+}
