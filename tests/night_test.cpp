@@ -331,6 +331,8 @@ TEST(RoundRecap, TellsTheVotesInOrderAndBothWordsOnceWonAndSurvivesAReload)
         Night night(directory.path());
         night.ok("type InputField_name2 阿華");
         night.discuss({C, C, C, C, S});
+        night.vote(3);
+        night.ok("call undoVote");
         night.vote(2);
         EXPECT_FALSE(night.visible("Text_recap"));
         night.vote(5);

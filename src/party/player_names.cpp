@@ -175,8 +175,8 @@ void PlayerNames::follow_deal()
     const auto& ui = object().get_component<TextControl>();
     const int step = object().get_component<Button>().current_step();
     const bool shown = ui.Text_cipher && ui.Text_cipher->active();
-    // While a word shows, it is that player's; between words, the next one's turn.
-    const int seat = shown ? step / 4 : std::max(1, (step + 1) / 4);
+    // While a word shows, it is that player's (4k + 1); between words, the next one's turn (4k + 3).
+    const int seat = std::max(1, (step + 1) / 4);
     const int players = static_cast<int>(object().get_component<Temporality>().order.size());
     const std::string& named = seat <= players ? name(seat) : name(0);
     if (named.empty()) {
