@@ -10,15 +10,16 @@ namespace wordmole {
 // Longest name kept, in characters (code points).
 inline constexpr int name_length = 12;
 
-// `text` shown exactly as typed on a text label: a "<" gets a word joiner (U+2060,
-// invisible) after it, so no typed colour tag is ever read as one.
+// `text` shown exactly as typed on a text label: the "<" that begins what a label would
+// read as a colour tag gets a word joiner (U+2060, invisible) after it, so none is read as one.
 inline std::string plain_text(std::string_view text)
 {
     std::string shown;
     shown.reserve(text.size());
-    for (const char c : text) {
-        shown += c;
-        if (c == '<')
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        shown += text[at];
+        const std::string_view rest = text.substr(at);
+        if (rest.starts_with("<color=") || rest.starts_with("</color>"))
             shown += "\u2060";
     }
     return shown;
