@@ -58,7 +58,7 @@ Json elements()
 }
 
 // The game night's elements: each name field is read by its seat, the names' button says
-// whether its panel is open, and the lines of the deal's turn, the points and 重新計分 are read out.
+// whether its panel is open, and the deal's turn and the armed 重新計分 are read out.
 Json night_elements()
 {
     Json names = Json::object();
@@ -67,7 +67,7 @@ Json night_elements()
     return {
         {"fieldNames", std::move(names)},
         {"expands", {{"Button_names", "Group_nameFields"}}},
-        {"announcedToo", {"Text_seatName", "Text_roundPoints", "Text_resetScoresArmed"}},
+        {"announcedToo", {"Text_seatName", "Text_resetScoresArmed"}},
     };
 }
 

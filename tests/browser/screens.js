@@ -62,6 +62,29 @@ async function tour(page, url, visit) {
   await visit('discussion, answer shown', null);
   await helpers.tap(page, 'Button_undoVote');
   await visit('discussion, the vote taken back', null);
+
+  // A game night: the seat buttons, the verdict's recap and points, the scores and names on the set-up.
+  await expectShown(page, 'Group_voteSeats');
+  await helpers.tap(page, 'Button_voteSeat2');
+  await helpers.tap(page, 'Button_confirm');
+  await expectShown(page, 'Text_recap', 'Text_roundPoints', 'Text_roundScores');
+  await visit('discussion, verdict with the recap, the points and the scores', null);
+  await helpers.tap(page, 'Button_end');
+  await expectShown(page, 'Group_scores');
+  await visit('set-up, the scores of the night', 'h1');
+  await helpers.tap(page, 'Button_names');
+  await page.fill('[data-name="InputField_name1"]', '小明');
+  await page.fill('[data-name="InputField_name2"]', '阿華');
+  await expectShown(page, 'Group_nameFields');
+  await visit('set-up, the names panel open with names', null);
+  await helpers.tap(page, 'Button_resetScores');
+  await expectShown(page, 'Text_resetScoresArmed');
+  await visit('set-up, 重新計分 armed', null);
+  await helpers.tap(page, 'Button_start');
+  await expectShown(page, 'Text_seatName');
+  await visit('distribution, the named player\'s turn', 'Text_playerNumber');
+  await helpers.tap(page, 'Button_showHide');
+  await visit('distribution, the named player\'s word', null);
 }
 
 module.exports = { tour };
