@@ -77,13 +77,16 @@ void RoundRecap::draw()
         return;
     // Shown once the round is won, the way the scores count it.
     const bool won = object().get_component<Scores>().round_winner().has_value();
+    std::string recap;
     if (won) {
         const auto& names = object().get_component<PlayerNames>();
         const auto& round = object().get_component<Temporality>();
-        m_label->set_text(text(
+        recap = text(
             m_outs, [&names](int seat) { return names.seat_label(seat); }, round.cipher_people.value_or(""),
-            round.cipher_spy.value_or("")));
+            round.cipher_spy.value_or(""));
     }
+    // A hidden recap holds nothing: taking the verdict back leaves the screen as it was before it.
+    m_label->set_text(recap);
     m_label->set_active(won);
 }
 

@@ -223,7 +223,7 @@ void Scores::draw()
     const std::string table = table_text();
     if (m_night) {
         if (m_night_table)
-            m_night_table->set_text(table);
+            m_night_table->set_text(m_rounds > 0 ? table : "");
         m_night->set_active(m_rounds > 0);
     }
     if (m_round_line) {
@@ -241,7 +241,8 @@ void Scores::draw()
         m_round_line->set_active(m_award.has_value());
     }
     if (m_round_table) {
-        m_round_table->set_text(table);
+        // Hidden, it holds nothing: taking the verdict back leaves the screen as it was before it.
+        m_round_table->set_text(m_award ? table : "");
         m_round_table->set_active(m_award.has_value());
     }
 }
