@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <array>
 
 namespace wordmole {
 
@@ -29,7 +30,7 @@ constexpr int format = 1;
 // A count field as the set-up would read it, 0 for anything that is not a count yet.
 int count_of(const platform::Ref& field)
 {
-    if (!field)
+    if (!field || field->text().empty())
         return 0;
     try {
         return std::max(0, platform::parse_int32(field->text()));
@@ -153,6 +154,14 @@ void PlayerNames::follow_fields()
 void PlayerNames::follow_counts()
 {
     const auto& ui = object().get_component<TextControl>();
+    // Once a frame: only a count that changed is read again.
+    std::array<std::string, 3> typed;
+    for (std::size_t at = 0; const platform::Ref* field : {&ui.InputField_people, &ui.InputField_spy, &ui.InputField_whiteboard})
+        typed[at++] = *field ? (*field)->text() : std::string();
+    if (m_counts_read && typed == m_counts)
+        return;
+    m_counts = std::move(typed);
+    m_counts_read = true;
     const long total = static_cast<long>(count_of(ui.InputField_people)) + count_of(ui.InputField_spy)
         + count_of(ui.InputField_whiteboard);
     for (std::size_t seat = 0; seat < m_rows.size(); ++seat) {

@@ -5,6 +5,7 @@
 #include "platform/component.hpp"
 #include "platform/element.hpp"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,8 @@ private:
     platform::Element* m_more = nullptr;
     platform::Element* m_turn = nullptr;
     std::string m_written;
+    std::array<std::string, 3> m_counts;  // the count fields as last read
+    bool m_counts_read = false;
 };
 
 }

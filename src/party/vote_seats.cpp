@@ -2,6 +2,7 @@
 #include "party/vote_seats.hpp"
 
 #include "flow/text_control.hpp"
+#include "game/events.hpp"
 #include "party/player_names.hpp"
 #include "party/table_events.hpp"
 #include "platform/events.hpp"
@@ -20,11 +21,12 @@ void VoteSeats::start()
     // What a vote or its take-back changed shows at once, not a frame later.
     bus.subscribe<platform::CommandEnded>([this](const auto&) { draw(); });
     bus.subscribe<VoteTakenBack>([this](const auto&) { draw(); });
+    bus.subscribe<ScreenEntered>([this](const auto&) { draw(); });
 }
 
 void VoteSeats::update()
 {
-    draw();
+    draw(Redraw::IfChanged);
 }
 
 void VoteSeats::choose(platform::Element& pressed)
@@ -36,15 +38,20 @@ void VoteSeats::choose(platform::Element& pressed)
     }
 }
 
-void VoteSeats::draw()
+void VoteSeats::draw(Redraw redraw)
 {
     if (!m_group)
         return;
     const auto& ui = object().get_component<TextControl>();
     const auto& order = object().get_component<Temporality>().order;
+    const bool entry = ui.InputField_discuss && ui.InputField_discuss->active();
+    if (redraw == Redraw::IfChanged && entry == m_drawn_entry && order == m_drawn_order)
+        return;
+    m_drawn_entry = entry;
+    m_drawn_order = order;
     const auto& names = object().get_component<PlayerNames>();
     // Only while a vote can be entered: everybody out takes the field away, and the buttons with it.
-    m_group->set_active(ui.InputField_discuss && ui.InputField_discuss->active() && !order.empty());
+    m_group->set_active(entry && !order.empty());
     for (std::size_t seat = 0; seat < m_buttons.size(); ++seat) {
         platform::Element* button = m_buttons[seat];
         if (!button)

@@ -18,10 +18,14 @@ public:
     void choose(platform::Element& pressed);
 
 private:
-    void draw();
+    // Once a frame only when the seats or the entry changed; after a command or on a new screen always.
+    enum class Redraw { IfChanged, Always };
+    void draw(Redraw redraw = Redraw::Always);
 
     platform::Element* m_group = nullptr;
     std::vector<platform::Element*> m_buttons;  // seat 1 first
+    std::vector<int> m_drawn_order;             // the seats as last drawn
+    bool m_drawn_entry = false;
 };
 
 }
