@@ -1,6 +1,6 @@
 #!/usr/bin/env node
-// Screenshots of the six screens and the table-play states at 390x844 (one landscape) into
-// docs/screenshots/, played through the real page.
+// Screenshots of the six screens and the table-play states at 390x844 (one landscape; the game night's
+// also at 320x568) into docs/screenshots/, played through the real page.
 // Needs the native and web builds (scripts/play builds both) and a CJK font (Debian: fonts-noto-cjk).
 // Run: node scripts/web-screenshots.js [output folder]
 'use strict';
@@ -147,6 +147,8 @@ async function main() {
     await houseRules(server.url, { width, height }, (name) => `${name}${suffix}`);
   }
 
+  await nightShots(page, server, shot, tap, tapAndWait);
+
   await close();
   await server.stop();
 }
@@ -219,6 +221,64 @@ async function houseRules(url, viewport, named) {
   await tap('Button_guessWord');
   await shot('guess-won', 'Text_discuss');
   await close();
+
+// A game night at 390x844 and 320x568: the names panel, the named deal, the seat buttons, the verdict's
+// recap with the points and the scores, the scores on the set-up screen and 重新計分 armed.
+async function nightShots(page, server, shot, tap, tapAndWait) {
+  for (const [width, height, suffix] of [
+    [390, 844, ''],
+    [320, 568, '-320'],
+  ]) {
+    await page.setViewportSize({ width, height });
+    await page.goto(server.url);
+    await page.waitForSelector('html.ready');
+    // A night of its own: no round, names or scores left by the shots before.
+    await page.evaluate(() => {
+      for (const key of Object.keys(localStorage)) {
+        if (['Round.json', 'Names.json', 'Scores.json'].some((own) => key.endsWith(own))) localStorage.removeItem(key);
+      }
+    });
+    await page.reload();
+    await page.waitForSelector('html.ready');
+    await page.fill('[data-name="InputField_people"]', '3');
+    await page.fill('[data-name="InputField_spy"]', '1');
+    await page.fill('[data-name="InputField_whiteboard"]', '1');
+    await page.fill('[data-name="InputField_customPeople"]', '');
+    await page.fill('[data-name="InputField_customSpy"]', '');
+    await tap('Button_names');
+    for (const [seat, name] of [[1, '小明'], [2, '阿華'], [3, '美美'], [5, '大雄']]) {
+      await page.fill(`[data-name="InputField_name${seat}"]`, name);
+    }
+    await settle(page);
+    await page.locator('[data-name="Group_names"]').scrollIntoViewIfNeeded();
+    await shot(`18-names${suffix}`);
+
+    await tap('Button_start');
+    await shot(`19-named-turn${suffix}`);
+    await tapAndWait('Button_showHide');
+    await shot(`20-named-word${suffix}`);
+    await tapAndWait('Button_showHide');
+    while (!(await page.isVisible('[data-name="Object_discuss"]'))) await tapAndWait('Button_showHide');
+    await tap('Button_voteSeat2');
+    await shot(`21-vote-seats${suffix}`);
+
+    // Vote on, seat by seat, until a verdict: the round told back, its points and the table.
+    for (let seat = 2; seat <= 5 && !(await page.isVisible('[data-name="Text_recap"]')); seat += 1) {
+      await tap(`Button_voteSeat${seat}`);
+      await tap('Button_confirm');
+    }
+    await page.locator('[data-name="Text_roundScores"]').scrollIntoViewIfNeeded();
+    await settle(page);
+    await shot(`22-recap${suffix}`);
+
+    await tap('Button_end');
+    await page.locator('[data-name="Group_scores"]').scrollIntoViewIfNeeded();
+    await settle(page);
+    await shot(`23-scores${suffix}`);
+    await tap('Button_resetScores');
+    await shot(`24-reset-armed${suffix}`);
+  }
+  await page.setViewportSize({ width: 390, height: 844 });
 }
 
 main().catch((error) => {

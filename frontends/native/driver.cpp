@@ -10,6 +10,8 @@
 #include "party/blank_guess.hpp"
 #include "party/discussion_timer.hpp"
 #include "party/first_speaker.hpp"
+#include "party/player_names.hpp"
+#include "party/scores.hpp"
 #include "party/tap_filter.hpp"
 #include "party/vote_history.hpp"
 #include "platform/element.hpp"
@@ -295,6 +297,16 @@ std::string Driver::state()
             {"rule", guess.rule_on()},
             {"asking", asking ? Json(*asking) : Json(nullptr)},
             {"outcome", outcome ? Json(*outcome) : Json(nullptr)},
+        };
+        answer["Names"] = m_game->part<PlayerNames>().names();
+        const Scores& scores = m_game->part<Scores>();
+        const auto winner = scores.round_winner();
+        answer["Scores"] = {
+            {"rounds", scores.rounds()},
+            {"points", scores.points()},
+            {"roundWinner", winner ? Json(*winner) : Json(nullptr)},
+            {"roundPoints", scores.round_points()},
+            {"resetArmed", scores.reset_armed()},
         };
         return answer.dump(-1, ' ', false, Json::error_handler_t::replace);
     } catch (const platform::Failure& failure) {

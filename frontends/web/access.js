@@ -11,6 +11,8 @@ window.wordmoleAccess = (function () {
   let names = {};
   let headings = {};
   let announced = new Set();
+  // Panels a button opens and closes, with that button.
+  const expanders = new Map();
 
   let title = null;
   let status = null;
@@ -71,6 +73,20 @@ window.wordmoleAccess = (function () {
       const follow = () => node.setAttribute('aria-checked', String(!state.hidden));
       follow();
       new MutationObserver(follow).observe(state, { attributes: true, attributeFilter: ['hidden'] });
+    }
+    // The game night's fields are read by their seat; the names' button says whether its panel is open.
+    for (const [field, spoken] of Object.entries(names.fieldNames || {})) {
+      byName(field)?.setAttribute('aria-label', spoken);
+    }
+    for (const name of names.announcedToo || []) announced.add(name);
+    for (const [button, panel] of Object.entries(names.expands || {})) {
+      const node = byName(button);
+      const target = byName(panel);
+      if (!node || !target) continue;
+      target.id = `panel-${panel}`;
+      node.setAttribute('aria-controls', target.id);
+      node.setAttribute('aria-expanded', String(!target.hidden));
+      expanders.set(target, node);
     }
     const vote = byName(names.vote);
     if (vote) vote.setAttribute('aria-label', vote.placeholder);
@@ -137,6 +153,10 @@ window.wordmoleAccess = (function () {
       if (!document.documentElement.classList.contains('ready')) return;
       pendingScreen = node;
       later();
+    },
+    // An element was switched on or off: a button that opens it says so.
+    toggled(node, on) {
+      expanders.get(node)?.setAttribute('aria-expanded', String(on));
     },
     // A label or field changed its text, or came up.
     changed(node, shown) {

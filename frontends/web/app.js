@@ -110,6 +110,7 @@
   function applyActive(view, on) {
     if (view.node.hidden === !on) return;
     view.node.hidden = !on;
+    access?.toggled?.(view.node, on);
     // A screen that comes up starts at the top of the page.
     if (on && view.screen) window.scrollTo(0, 0);
     if (on && view.screen) access?.screenShown(view.node);

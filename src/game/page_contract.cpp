@@ -1,6 +1,7 @@
 // The page's contract with the game, written as the game knows it.
 #include "game/page_contract.hpp"
 
+#include "party/player_names.hpp"
 #include "party/tap_filter.hpp"
 #include "platform/element.hpp"
 
@@ -68,6 +69,29 @@ Json elements()
     };
 }
 
+// The game night's elements: each name field is read by its seat, the names' button says
+// whether its panel is open, and the deal's turn and the armed 重新計分 are read out.
+Json night_elements()
+{
+    Json names = Json::object();
+    for (int seat = 1; seat <= named_seats; ++seat)
+        names["InputField_name" + std::to_string(seat)] = std::to_string(seat) + "號玩家的名字";
+    return {
+        {"fieldNames", std::move(names)},
+        {"expands", {{"Button_names", "Group_nameFields"}}},
+        {"announcedToo", {"Text_seatName", "Text_resetScoresArmed"}},
+    };
+}
+
+Json all_elements()
+{
+    Json all = elements();
+    const Json night = night_elements();
+    for (const auto& [job, value] : night.items())
+        all[job] = value;
+    return all;
+}
+
 }
 
 const std::string& page_contract_json()
@@ -87,7 +111,7 @@ const std::string& page_contract_json()
         const Json cues = {{"touch", {{"bit", cue_touch}, {"vibrate", {15}}}},
                            {"alarm", {{"bit", cue_alarm}, {"vibrate", {200, 100, 200}}}},
                            {"tone", {{"bit", cue_tone}, {"hz", 880}, {"ms", 350}}}};
-        return Json{{"tap", tap}, {"changes", changes}, {"elements", elements()}, {"back", back}, {"cues", cues}}
+        return Json{{"tap", tap}, {"changes", changes}, {"elements", all_elements()}, {"back", back}, {"cues", cues}}
             .dump();
     }();
     return text;
@@ -96,9 +120,9 @@ const std::string& page_contract_json()
 std::vector<std::string> page_element_names()
 {
     std::vector<std::string> names;
-    const Json all = elements();
+    const Json all = all_elements();
     for (const auto& [job, value] : all.items()) {
-        if (job == "enterHints" || job == "spokenNames") {
+        if (job == "enterHints" || job == "spokenNames" || job == "fieldNames") {
             for (const auto& [field, hint] : value.items())
                 names.push_back(field);
             continue;

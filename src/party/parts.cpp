@@ -10,16 +10,20 @@
 #include "party/list_reread.hpp"
 #include "party/pair_counts.hpp"
 #include "party/pair_delete.hpp"
+#include "party/player_names.hpp"
 #include "party/redeal.hpp"
 #include "party/refusal_reasons.hpp"
 #include "party/reveal_touch.hpp"
 #include "party/round_keeper.hpp"
 #include "party/round_notice.hpp"
+#include "party/round_recap.hpp"
 #include "party/save_reset.hpp"
+#include "party/scores.hpp"
 #include "party/seat_list.hpp"
 #include "party/tap_filter.hpp"
 #include "party/typed_words.hpp"
 #include "party/vote_history.hpp"
+#include "party/vote_seats.hpp"
 
 namespace wordmole {
 
@@ -43,6 +47,11 @@ void add_parts(platform::Element& center, platform::FrameLoop& loop)
     auto& timer = center.add_component<DiscussionTimer>();
     auto& blank_guess = center.add_component<BlankGuess>();
     center.add_component<RevealTouch>();
+    // A game night: names, the seats to vote for, the scores and the round told back.
+    auto& names = center.add_component<PlayerNames>();
+    auto& vote_seats = center.add_component<VoteSeats>();
+    auto& scores = center.add_component<Scores>();
+    center.add_component<RoundRecap>();
     // Last: it keeps what the others made of each change.
     center.add_component<RoundKeeper>();
 
@@ -59,6 +68,9 @@ void add_parts(platform::Element& center, platform::FrameLoop& loop)
     loop.bind("muteTimer", [&timer](platform::Element&) { timer.mute(); });
     loop.bind("toggleBlankGuess", [&blank_guess](platform::Element&) { blank_guess.toggle(); });
     loop.bind("guessWord", [&blank_guess](platform::Element&) { blank_guess.guess(); });
+    loop.bind("toggleNames", [&names](platform::Element&) { names.toggle(); });
+    loop.bind("voteSeat", [&vote_seats](platform::Element& pressed) { vote_seats.choose(pressed); });
+    loop.bind("resetScores", [&scores](platform::Element&) { scores.resetScores(); });
 }
 
 }

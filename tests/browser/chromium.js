@@ -151,10 +151,11 @@ const helpers = {
   async open(page, url) {
     await page.goto(url);
     await page.waitForSelector('html.ready');
-    // A round an earlier test left open would come back: every test opens at the set-up screen.
+    // A round an earlier test left open would come back: every test opens at the set-up screen, with
+    // no names and no scores.
     const kept = await page.evaluate(() => {
       try {
-        const keys = Object.keys(localStorage).filter((key) => key.endsWith('Round.json') && localStorage.getItem(key));
+        const keys = Object.keys(localStorage).filter((key) => ['Round.json', 'Names.json', 'Scores.json'].some((own) => key.endsWith(own)) && localStorage.getItem(key));
         keys.forEach((key) => localStorage.removeItem(key));
         return keys.length;
       } catch {

@@ -100,6 +100,30 @@ async function houseRules(page, visit) {
   await helpers.tap(page, 'Button_guessWord');
   if ((await helpers.text(page, 'Text_blankGuessResult')) !== '白板猜中，白板勝利') throw new Error('the right guess did not win');
   await visit('discussion, the blank\'s guess won', null);
+
+
+  // A game night: the seat buttons, the verdict's recap and points, the scores and names on the set-up.
+  await expectShown(page, 'Group_voteSeats');
+  await helpers.tap(page, 'Button_voteSeat2');
+  await helpers.tap(page, 'Button_confirm');
+  await expectShown(page, 'Text_recap', 'Text_roundPoints', 'Text_roundScores');
+  await visit('discussion, verdict with the recap, the points and the scores', null);
+  await helpers.tap(page, 'Button_end');
+  await expectShown(page, 'Group_scores');
+  await visit('set-up, the scores of the night', 'h1');
+  await helpers.tap(page, 'Button_names');
+  await page.fill('[data-name="InputField_name1"]', '小明');
+  await page.fill('[data-name="InputField_name2"]', '阿華');
+  await expectShown(page, 'Group_nameFields');
+  await visit('set-up, the names panel open with names', null);
+  await helpers.tap(page, 'Button_resetScores');
+  await expectShown(page, 'Text_resetScoresArmed');
+  await visit('set-up, 重新計分 armed', null);
+  await helpers.tap(page, 'Button_start');
+  await expectShown(page, 'Text_seatName');
+  await visit('distribution, the named player\'s turn', 'Text_playerNumber');
+  await helpers.tap(page, 'Button_showHide');
+  await visit('distribution, the named player\'s word', null);
 }
 
 module.exports = { tour };

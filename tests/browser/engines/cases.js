@@ -1,7 +1,7 @@
 // The cases every engine must pass: the deal's first tap, a double tap at the reveal, a round tapped to
 // its verdict, the save surviving a reload, a custom list edited, saved and played after a reload, typed
 // markup shown as text, the back gesture on every screen, 結束這局 asking for a second tap, and the
-// offline reload.
+// offline reload; names and scores over a reload.
 'use strict';
 
 const { test, before, after } = require('node:test');
@@ -15,9 +15,10 @@ const helpers = {
   async open(page, url) {
     await page.goto(url);
     await waitFor(page, () => document.documentElement.classList.contains('ready'));
-    // A round an earlier case left open would come back: every case opens at the set-up screen.
+    // A round an earlier case left open would come back: every case opens at the set-up screen, with
+    // no names and no scores.
     const kept = await page.evaluate(() => {
-      const keys = Object.keys(localStorage).filter((key) => key.endsWith('Round.json') && localStorage.getItem(key));
+      const keys = Object.keys(localStorage).filter((key) => ['Round.json', 'Names.json', 'Scores.json'].some((own) => key.endsWith(own)) && localStorage.getItem(key));
       keys.forEach((key) => localStorage.removeItem(key));
       return keys.length;
     });
@@ -303,6 +304,42 @@ function crossEngineCases(name) {
     assert.equal(await helpers.shown(page, 'Text_endArmed'), true);
     await helpers.back(page);
     assert.equal(await helpers.shown(page, 'Object_ready'), true);
+    assert.deepEqual(await page.problems(), []);
+    await page.close();
+  });
+
+  test(`${name}: names beside the seats and the scores of a verdict, kept over a reload; 重新計分 asks twice`, async () => {
+    const page = await shared.engine.newPage();
+    await helpers.open(page, shared.server.url);
+    await helpers.tap(page, 'Button_names');
+    await page.fill(by('InputField_people'), '2');
+    await page.fill(by('InputField_spy'), '1');
+    await helpers.frames(page);
+    await page.fill(by('InputField_name1'), '小明');
+    await helpers.frames(page);
+    await helpers.tap(page, 'Button_start');
+    assert.equal(await helpers.text(page, 'Text_seatName'), '請把手機交給 小明');
+    await helpers.distribute(page);
+    assert.equal(await helpers.text(page, 'Button_voteSeat1'), '1號 小明');
+    await helpers.tap(page, 'Button_voteSeat1');
+    assert.equal(await helpers.value(page, by('InputField_discuss')), '1');
+    await helpers.tap(page, 'Button_confirm');
+    // One vote in three seats always decides.
+    const heading = await helpers.text(page, 'Text_discuss');
+    assert.match(heading, /^(平民|臥底)勝利$/);
+    assert.match(await helpers.text(page, 'Text_recap'), /^第1票 1號 小明 (平民|臥底)\n/);
+    assert.ok((await helpers.text(page, 'Text_roundPoints')).startsWith(`本局得分　${heading}`));
+    await helpers.tap(page, 'Button_end');
+
+    await page.goto(shared.server.url);
+    await waitFor(page, () => document.documentElement.classList.contains('ready'));
+    assert.equal(await helpers.value(page, by('InputField_name1')), '小明');
+    assert.equal(await helpers.shown(page, 'Group_scores'), true);
+    assert.match(await helpers.text(page, 'Text_scores'), /^積分（1 局）\n1號 小明　[013] 分\n2號　[013] 分\n3號　[013] 分$/);
+    await helpers.tap(page, 'Button_resetScores');
+    assert.equal(await helpers.lastTap(page), 'Armed');
+    await helpers.tap(page, 'Button_resetScores');
+    assert.equal(await helpers.shown(page, 'Group_scores'), false);
     assert.deepEqual(await page.problems(), []);
     await page.close();
   });

@@ -1,0 +1,93 @@
+// Players get the round told back once it is won: the votes in order and both words.
+#include "party/round_recap.hpp"
+
+#include "game/events.hpp"
+#include "party/player_names.hpp"
+#include "party/scores.hpp"
+#include "party/seat_names.hpp"
+#include "party/table_events.hpp"
+#include "platform/events.hpp"
+#include "platform/frame_loop.hpp"
+#include "platform/scene.hpp"
+#include "round/temporality.hpp"
+
+#include <nlohmann/json.hpp>
+
+namespace wordmole {
+
+namespace {
+
+const char* role_name(int role)
+{
+    switch (role) {
+    case role_civilian:
+        return "平民";
+    case role_spy:
+        return "臥底";
+    case role_blank:
+        return "白板";
+    }
+    return "";
+}
+
+}
+
+std::string RoundRecap::text(const std::vector<std::pair<int, int>>& outs, const std::function<std::string(int)>& label,
+                             const std::string& people_word, const std::string& spy_word)
+{
+    std::string text;
+    for (std::size_t vote = 0; vote < outs.size(); ++vote) {
+        const auto [seat, role] = outs[vote];
+        if (role < role_civilian || role > role_blank)
+            continue;
+        text += coloured(role, "第" + std::to_string(vote + 1) + "票 " + label(seat) + " " + role_name(role)) + "\n";
+    }
+    // Typed words are the players' own text: shown as typed, never as markup.
+    text += "平民的詞：" + coloured(role_civilian, plain_text(people_word)) + "　臥底的詞："
+        + coloured(role_spy, plain_text(spy_word));
+    return text;
+}
+
+void RoundRecap::start()
+{
+    m_label = scene().find("Text_recap");
+    auto& bus = events();
+    bus.subscribe<RoundDealt>([this](const auto&) { m_outs.clear(); });
+    bus.subscribe<VoteCounted>([this](const VoteCounted& vote) { m_outs.emplace_back(vote.player, vote.role); });
+    bus.subscribe<VoteTakenBack>([this](const auto&) {
+        if (!m_outs.empty())
+            m_outs.pop_back();
+        draw();
+    });
+    bus.subscribe<RoundKeeping>([this](const RoundKeeping& keeping) { keeping.parts["recap"] = m_outs; });
+    bus.subscribe<RoundResuming>([this](const RoundResuming& resuming) {
+        m_outs.clear();
+        if (resuming.parts.contains("recap"))
+            m_outs = resuming.parts.at("recap").get<std::vector<std::pair<int, int>>>();
+        draw();
+    });
+    bus.subscribe<BlankGuessWon>([this](const auto&) { draw(); });
+    bus.subscribe<ScreenEntered>([this](const auto&) { draw(); });
+    bus.subscribe<platform::CommandEnded>([this](const auto&) { draw(); });
+}
+
+void RoundRecap::draw()
+{
+    if (!m_label)
+        return;
+    // Shown once the round is won, the way the scores count it.
+    const bool won = object().get_component<Scores>().round_winner().has_value();
+    std::string recap;
+    if (won) {
+        const auto& names = object().get_component<PlayerNames>();
+        const auto& round = object().get_component<Temporality>();
+        recap = text(
+            m_outs, [&names](int seat) { return names.seat_label(seat); }, round.cipher_people.value_or(""),
+            round.cipher_spy.value_or(""));
+    }
+    // A hidden recap holds nothing: taking the verdict back leaves the screen as it was before it.
+    m_label->set_text(recap);
+    m_label->set_active(won);
+}
+
+}

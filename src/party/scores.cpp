@@ -1,0 +1,250 @@
+// Players keep score over a game night, in Scores.json beside the save; seats are who scores.
+#include "party/scores.hpp"
+
+#include "game/events.hpp"
+#include "party/player_names.hpp"
+#include "party/table_events.hpp"
+#include "platform/clock.hpp"
+#include "platform/events.hpp"
+#include "platform/failure.hpp"
+#include "platform/frame_loop.hpp"
+#include "platform/scene.hpp"
+#include "platform/storage.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+
+namespace wordmole {
+
+namespace {
+
+using Json = nlohmann::json;
+
+// Raised when the layout of the file changes: an older file is read as no scores.
+constexpr int format = 1;
+
+const char* side_name(int role)
+{
+    switch (role) {
+    case role_civilian:
+        return "平民勝利";
+    case role_spy:
+        return "臥底勝利";
+    case role_blank:
+        return "白板勝利";
+    }
+    return "";
+}
+
+}
+
+int Scores::points_for(int role)
+{
+    for (const WinPoints& rule : win_points) {
+        if (rule.role == role)
+            return rule.points;
+    }
+    return 0;
+}
+
+std::string Scores::path() const
+{
+    return storage().data_path() + "//" + scores_file_name;
+}
+
+std::optional<int> Scores::round_winner() const
+{
+    return m_award ? std::optional<int>(m_award->winner) : std::nullopt;
+}
+
+std::vector<int> Scores::round_points() const
+{
+    return m_award ? m_award->points : std::vector<int>();
+}
+
+void Scores::start()
+{
+    m_round_line = scene().find("Text_roundPoints");
+    m_round_table = scene().find("Text_roundScores");
+    m_night = scene().find("Group_scores");
+    m_night_table = scene().find("Text_scores");
+    m_reset = ArmedButton(scene().find("Button_resetScores"), scene().find("Text_resetScoresArmed"));
+    read();
+
+    auto& bus = events();
+    bus.subscribe<RoundDealt>([this](const RoundDealt& dealt) {
+        m_dealt = dealt.seats;
+        m_votes = 0;
+        m_award.reset();
+    });
+    bus.subscribe<ScreenEntered>([this](const ScreenEntered& entered) {
+        m_reset.disarm();
+        const auto& order = object().get_component<Temporality>().order;
+        // The deal as the discussion finds it, while nobody is out yet.
+        if (entered.screen == Discuss && std::find(order.begin(), order.end(), role_out) == order.end())
+            m_dealt = order;
+        // Leaving the round makes its points final: nothing can take them back any more.
+        if (entered.screen != Distribute && entered.screen != Discuss)
+            m_award.reset();
+        draw();
+    });
+    bus.subscribe<VoteCounted>([this](const auto&) { ++m_votes; });
+    bus.subscribe<VerdictReached>([this](const VerdictReached& verdict) {
+        if (!m_award)
+            award(verdict.winner);
+    });
+    // The blank's last guess wins the round as a blanks' verdict would, even over the
+    // verdict the same vote reached.
+    bus.subscribe<BlankGuessWon>([this](const auto&) {
+        if (m_award && m_award->votes == m_votes && m_award->winner != role_blank)
+            take_back();
+        if (!m_award)
+            award(role_blank);
+        draw();
+    });
+    bus.subscribe<VoteTakenBack>([this](const auto&) {
+        m_votes = std::max(0, m_votes - 1);
+        if (m_award && m_votes < m_award->votes)
+            take_back();
+        draw();
+    });
+    bus.subscribe<RoundKeeping>([this](const RoundKeeping& keeping) {
+        Json award = nullptr;
+        if (m_award)
+            award = {{"winner", m_award->winner}, {"points", m_award->points}, {"votes", m_award->votes}};
+        keeping.parts["scores"] = {{"dealt", m_dealt}, {"votes", m_votes}, {"award", std::move(award)}};
+    });
+    bus.subscribe<RoundResuming>([this](const RoundResuming& resuming) {
+        m_award.reset();
+        if (!resuming.parts.contains("scores"))
+            return;
+        const Json& kept = resuming.parts.at("scores");
+        m_dealt = kept.at("dealt").get<std::vector<int>>();
+        m_votes = kept.at("votes").get<int>();
+        const Json& award = kept.at("award");
+        if (!award.is_null())
+            m_award = Award{award.at("winner").get<int>(), award.at("points").get<std::vector<int>>(),
+                            award.at("votes").get<int>()};
+        draw();
+    });
+    bus.subscribe<platform::CommandEnded>([this](const auto&) { draw(); });
+
+    bus.subscribe<TapArriving>([this](const TapArriving& tap) {
+        if (!m_reset.is(tap.button) || m_reset.armed_at(tap.now))
+            return;
+        m_reset.arm(tap.now);
+        tap.held = TapOutcome::Armed;
+    });
+    bus.subscribe<platform::CommandStarting>([this](const auto&) { m_reset.disarm(); });
+    bus.subscribe<platform::ClockTicked>([this](const platform::ClockTicked& tick) { m_reset.tick(tick.now); });
+    draw();
+}
+
+void Scores::award(int winner)
+{
+    Award award{winner, std::vector<int>(m_dealt.size()), m_votes};
+    const int points = points_for(winner);
+    if (m_points.size() < m_dealt.size())
+        m_points.resize(m_dealt.size());
+    for (std::size_t seat = 0; seat < m_dealt.size(); ++seat) {
+        if (m_dealt[seat] == winner) {
+            award.points[seat] = points;
+            m_points[seat] += points;
+        }
+    }
+    ++m_rounds;
+    m_award = std::move(award);
+    write();
+}
+
+void Scores::take_back()
+{
+    for (std::size_t seat = 0; seat < m_award->points.size() && seat < m_points.size(); ++seat)
+        m_points[seat] -= m_award->points[seat];
+    m_rounds = std::max(0, m_rounds - 1);
+    m_award.reset();
+    write();
+}
+
+void Scores::resetScores()
+{
+    m_points.clear();
+    m_rounds = 0;
+    m_award.reset();
+    write();
+    draw();
+}
+
+void Scores::read()
+{
+    try {
+        if (!storage().exists(path()))
+            return;
+        const std::string text = storage().read_text(path());
+        m_written = text;
+        const Json kept = Json::parse(text);
+        if (kept.at("format").get<int>() != format)
+            return;
+        m_points = kept.at("points").get<std::vector<int>>();
+        m_rounds = std::max(0, kept.at("rounds").get<int>());
+    } catch (const platform::Failure&) {
+    } catch (const Json::exception&) {
+        // A damaged file is an empty table; the next verdict writes it again.
+        m_points.clear();
+        m_rounds = 0;
+    }
+}
+
+void Scores::write()
+{
+    const std::string text = Json{{"format", format}, {"rounds", m_rounds}, {"points", m_points}}.dump() + "\n";
+    if (text == m_written)
+        return;
+    // Silent on failure, as the kept round is: the next change tries again.
+    try {
+        storage().write_text(path(), text);
+        m_written = text;
+    } catch (const platform::Failure&) {
+    }
+}
+
+std::string Scores::table_text() const
+{
+    const auto& names = object().get_component<PlayerNames>();
+    std::string text = "積分（" + std::to_string(m_rounds) + " 局）";
+    for (std::size_t seat = 0; seat < m_points.size(); ++seat)
+        text += "\n" + names.seat_label(static_cast<int>(seat) + 1) + "　" + std::to_string(m_points[seat]) + " 分";
+    return text;
+}
+
+void Scores::draw()
+{
+    const std::string table = table_text();
+    if (m_night) {
+        if (m_night_table)
+            m_night_table->set_text(m_rounds > 0 ? table : "");
+        m_night->set_active(m_rounds > 0);
+    }
+    if (m_round_line) {
+        std::string line;
+        if (m_award) {
+            const auto& names = object().get_component<PlayerNames>();
+            line = "本局得分　" + coloured(m_award->winner, side_name(m_award->winner));
+            for (std::size_t seat = 0; seat < m_award->points.size(); ++seat) {
+                if (m_award->points[seat] > 0)
+                    line += "\n" + coloured(m_award->winner, names.seat_label(static_cast<int>(seat) + 1) + " +"
+                                                                 + std::to_string(m_award->points[seat]));
+            }
+        }
+        m_round_line->set_text(line);
+        m_round_line->set_active(m_award.has_value());
+    }
+    if (m_round_table) {
+        // Hidden, it holds nothing: taking the verdict back leaves the screen as it was before it.
+        m_round_table->set_text(m_award ? table : "");
+        m_round_table->set_active(m_award.has_value());
+    }
+}
+
+}

@@ -1,0 +1,75 @@
+// Players keep score over a game night: each verdict gives every seat of the winning side its
+// points, the table shows on the verdict and on the set-up screen, and 重新計分 starts over.
+#pragma once
+
+#include "party/armed_button.hpp"
+#include "platform/component.hpp"
+#include "platform/element.hpp"
+#include "round/temporality.hpp"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace wordmole {
+
+// The scores' file in the data directory (its storage key on the page).
+inline constexpr const char* scores_file_name = "Scores.json";
+
+// The scoring rule, said once: what each seat of the winning side gets, by the role that won.
+// Every seat of that side counts, voted out or not.
+struct WinPoints {
+    int role;
+    int points;
+};
+inline constexpr WinPoints win_points[] = {{role_civilian, 1}, {role_spy, 3}, {role_blank, 5}};
+
+class Scores final : public platform::Component {
+public:
+    void start() override;
+
+    // Empties the table (the command "resetScores"; on the page a second tap within the arm time).
+    void resetScores();
+
+    // Points per seat, seat 1 first, over every round scored since the last reset.
+    const std::vector<int>& points() const { return m_points; }
+    int rounds() const { return m_rounds; }
+    // The side that won the round in progress, once it is won.
+    std::optional<int> round_winner() const;
+    // What the round in progress gave each seat, seat 1 first; empty until it is won.
+    std::vector<int> round_points() const;
+    bool reset_armed() const { return m_reset.armed(); }
+
+    // The points a seat of role `role` gets when its side wins.
+    static int points_for(int role);
+
+    // The scores' path: the data directory's, beside Data.json.
+    std::string path() const;
+
+private:
+    struct Award {
+        int winner = 0;
+        std::vector<int> points;  // per seat
+        int votes = 0;            // the counted votes when it was won: a take-back below undoes it
+    };
+    void award(int winner);
+    void take_back();
+    void read();
+    void write();
+    void draw();
+    std::string table_text() const;
+
+    std::vector<int> m_points;
+    int m_rounds = 0;
+    std::vector<int> m_dealt;  // the deal of the round in progress, kept past the votes
+    int m_votes = 0;           // votes counted in the round in progress
+    std::optional<Award> m_award;
+    std::string m_written;
+    ArmedButton m_reset;
+    platform::Element* m_round_line = nullptr;   // the verdict's points
+    platform::Element* m_round_table = nullptr;  // the table under the verdict
+    platform::Element* m_night = nullptr;        // the set-up screen's group
+    platform::Element* m_night_table = nullptr;
+};
+
+}
