@@ -59,7 +59,10 @@ Outcome run(const std::vector<std::string>& arguments)
     return result;
 }
 
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
 
 TEST(CommandLine, HelpAndVersionGoToStandardOutput)
 {

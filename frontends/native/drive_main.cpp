@@ -11,36 +11,35 @@ namespace wordmole {
 
 namespace {
 
-constexpr std::string_view usage =
-    "usage: wordmole drive [--data-dir DIR] [--seed N] [--resume]\n"
-    "\n"
-    "Plays the game headless: reads one command per line on standard input and\n"
-    "answers each with one line of JSON on standard output, until end of input.\n"
-    "A blank line or one starting with # is skipped.\n"
-    "\n"
-    "options:\n"
-    "  --data-dir DIR  the save folder (default: $WORDMOLE_DATA_DIR, else\n"
-    "                  $XDG_DATA_HOME/wordmole, else ~/.local/share/wordmole)\n"
-    "  --seed N        draw the same deals for the same commands\n"
-    "  --resume        come back to the round kept in the save folder\n"
-    "  -h, --help      show this help\n"
-    "\n"
-    "commands:\n"
-    "  frames N             run N frames\n"
-    "  press PATH           a press on the button at PATH, if it is on screen\n"
-    "  tap PATH MS          a tap as the page sends it, at MS ms of a steady clock\n"
-    "  back MS              the page's back gesture at MS ms\n"
-    "  clock MS             tell the game the page's time\n"
-    "  call COMMAND [PATH]  run a command of Button directly (Startgame, showHide,\n"
-    "                       confirm, answer, end, goToReady, undoVote, ...)\n"
-    "  type PATH TEXT       set the text of the input field at PATH\n"
-    "  choose PATH TEXT     set the caption of the dropdown at PATH\n"
-    "  get PATH             one element: name, on, visible, text, color, position\n"
-    "  state                the round and screen state\n"
-    "  log                  the debug-log lines since the last log\n"
-    "\n"
-    "PATH is a scene object name, then /k child indices (Object_customing/1/0).\n"
-    "TEXT is the rest of the line; one starting with \" is read as a JSON string.\n";
+constexpr std::string_view usage = "usage: wordmole drive [--data-dir DIR] [--seed N] [--resume]\n"
+                                   "\n"
+                                   "Plays the game headless: reads one command per line on standard input and\n"
+                                   "answers each with one line of JSON on standard output, until end of input.\n"
+                                   "A blank line or one starting with # is skipped.\n"
+                                   "\n"
+                                   "options:\n"
+                                   "  --data-dir DIR  the save folder (default: $WORDMOLE_DATA_DIR, else\n"
+                                   "                  $XDG_DATA_HOME/wordmole, else ~/.local/share/wordmole)\n"
+                                   "  --seed N        draw the same deals for the same commands\n"
+                                   "  --resume        come back to the round kept in the save folder\n"
+                                   "  -h, --help      show this help\n"
+                                   "\n"
+                                   "commands:\n"
+                                   "  frames N             run N frames\n"
+                                   "  press PATH           a press on the button at PATH, if it is on screen\n"
+                                   "  tap PATH MS          a tap as the page sends it, at MS ms of a steady clock\n"
+                                   "  back MS              the page's back gesture at MS ms\n"
+                                   "  clock MS             tell the game the page's time\n"
+                                   "  call COMMAND [PATH]  run a command of Button directly (Startgame, showHide,\n"
+                                   "                       confirm, answer, end, goToReady, undoVote, ...)\n"
+                                   "  type PATH TEXT       set the text of the input field at PATH\n"
+                                   "  choose PATH TEXT     set the caption of the dropdown at PATH\n"
+                                   "  get PATH             one element: name, on, visible, text, color, position\n"
+                                   "  state                the round and screen state\n"
+                                   "  log                  the debug-log lines since the last log\n"
+                                   "\n"
+                                   "PATH is a scene object name, then /k child indices (Object_customing/1/0).\n"
+                                   "TEXT is the rest of the line; one starting with \" is read as a JSON string.\n";
 
 }
 
@@ -75,8 +74,8 @@ int run_driver(int argc, char** argv)
     }
     try {
         auto storage = std::make_unique<platform::DiskStorage>(data_dir.value_or(platform::default_data_directory()));
-        Driver driver(std::move(storage),
-                      seed ? platform::RandomSource(*seed) : platform::RandomSource::from_entropy(), resume);
+        Driver driver(std::move(storage), seed ? platform::RandomSource(*seed) : platform::RandomSource::from_entropy(),
+                      resume);
         std::string line;
         while (std::getline(std::cin, line)) {
             const std::string answer = driver.handle(line);

@@ -10,20 +10,19 @@ int run_server(int argc, char** argv);
 
 namespace {
 
-constexpr std::string_view usage =
-    "usage: wordmole <command> [options]\n"
-    "       wordmole --help | --version\n"
-    "\n"
-    "A pass-the-phone party game of secret words.\n"
-    "\n"
-    "commands:\n"
-    "  serve   serve the game to a browser or a phone (see: wordmole serve --help)\n"
-    "  drive   play it headless: commands on standard input, JSON answers on standard\n"
-    "          output (see: wordmole drive --help)\n"
-    "\n"
-    "options:\n"
-    "  -h, --help  show this help\n"
-    "  --version   show the version\n";
+constexpr std::string_view usage = "usage: wordmole <command> [options]\n"
+                                   "       wordmole --help | --version\n"
+                                   "\n"
+                                   "A pass-the-phone party game of secret words.\n"
+                                   "\n"
+                                   "commands:\n"
+                                   "  serve   serve the game to a browser or a phone (see: wordmole serve --help)\n"
+                                   "  drive   play it headless: commands on standard input, JSON answers on standard\n"
+                                   "          output (see: wordmole drive --help)\n"
+                                   "\n"
+                                   "options:\n"
+                                   "  -h, --help  show this help\n"
+                                   "  --version   show the version\n";
 
 }
 

@@ -5,7 +5,8 @@
 
 namespace wordmole {
 
-Options::Options(std::string_view command, int argc, char** argv) : m_command(command), m_argc(argc), m_argv(argv) {}
+Options::Options(std::string_view command, int argc, char** argv) : m_command(command), m_argc(argc), m_argv(argv)
+{}
 
 bool Options::next()
 {

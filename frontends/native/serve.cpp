@@ -28,19 +28,18 @@ namespace wordmole {
 
 namespace {
 
-constexpr std::string_view usage =
-    "usage: wordmole serve [--port N] [--lan] [--root DIR]\n"
-    "\n"
-    "Serves the web game; open the address it prints in a browser.\n"
-    "\n"
-    "options:\n"
-    "  --port N    port to listen on (default 8080; 0 picks a free one)\n"
-    "  --lan       listen on every interface, so a phone on the local network can\n"
-    "              play (plain http: online only, no install or offline play)\n"
-    "  --root DIR  the web build to serve (default: $WORDMOLE_WEB_DIR, else the\n"
-    "              installed one in <program folder>/" WORDMOLE_INSTALLED_WEB ",\n"
-    "              else the build tree's <program folder>/../web/dist)\n"
-    "  -h, --help  show this help\n";
+constexpr std::string_view usage = "usage: wordmole serve [--port N] [--lan] [--root DIR]\n"
+                                   "\n"
+                                   "Serves the web game; open the address it prints in a browser.\n"
+                                   "\n"
+                                   "options:\n"
+                                   "  --port N    port to listen on (default 8080; 0 picks a free one)\n"
+                                   "  --lan       listen on every interface, so a phone on the local network can\n"
+                                   "              play (plain http: online only, no install or offline play)\n"
+                                   "  --root DIR  the web build to serve (default: $WORDMOLE_WEB_DIR, else the\n"
+                                   "              installed one in <program folder>/" WORDMOLE_INSTALLED_WEB ",\n"
+                                   "              else the build tree's <program folder>/../web/dist)\n"
+                                   "  -h, --help  show this help\n";
 
 // The site beside the program: where `cmake --install` puts it, else where the
 // build tree has it (build/native/wordmole serves build/web/dist).

@@ -16,6 +16,7 @@
 #include "party/seat_list.hpp"
 #include "party/tap_filter.hpp"
 #include "party/typed_words.hpp"
+#include "party/version_line.hpp"
 #include "party/vote_history.hpp"
 
 namespace wordmole {
@@ -37,6 +38,7 @@ void add_parts(platform::Element& center, platform::FrameLoop& loop)
     center.add_component<ArmedEnd>();
     auto& redeal = center.add_component<Redeal>();
     center.add_component<BackGesture>();
+    center.add_component<VersionLine>();
     // Last: it keeps what the others made of each change.
     center.add_component<RoundKeeper>();
 
