@@ -511,9 +511,17 @@
   // Instantiates the module the page's head began compiling as it downloaded, or else the response it
   // started fetching, so the module is downloaded once.
   function instantiateWasm(imports, receive) {
-    const instantiated = early.module
+    const instantiated = (early.module
       ? early.module.then((compiled) => WebAssembly.instantiate(compiled, imports).then((instance) => ({ instance, module: compiled })))
-      : WebAssembly.instantiateStreaming(window.wordmoleWasm || fetch('wordmole.wasm', { credentials: 'same-origin' }), imports);
+      : WebAssembly.instantiateStreaming(window.wordmoleWasm || fetch('wordmole.wasm', { credentials: 'same-origin' }), imports)
+    ).catch((error) => {
+      // Streaming takes only a module sent as application/wasm; a host that sends it as anything else
+      // still gets the game, compiled from the bytes of a second request. Offline that request fails too.
+      console.warn('compiling wordmole.wasm from its bytes:', error.message);
+      return fetch('wordmole.wasm', { credentials: 'same-origin' })
+        .then((response) => (response.ok ? response.arrayBuffer() : Promise.reject(new Error(`wordmole.wasm: ${response.status}`))))
+        .then((bytes) => WebAssembly.instantiate(bytes, imports));
+    });
     instantiated
       .then((result) => receive(result.instance, result.module))
       .catch((error) => {
