@@ -30,6 +30,8 @@ constexpr std::string_view usage = "usage: wordmole drive [--data-dir DIR] [--se
                                    "  tap PATH MS          a tap as the page sends it, at MS ms of a steady clock\n"
                                    "  back MS              the page's back gesture at MS ms\n"
                                    "  clock MS             tell the game the page's time\n"
+                                   "  update [waiting]     the page's news of a new version; answers whether one\n"
+                                   "                       waits and whether the players took it\n"
                                    "  call COMMAND [PATH]  run a command of Button directly (Startgame, showHide,\n"
                                    "                       confirm, answer, end, goToReady, undoVote, ...)\n"
                                    "  type PATH TEXT       set the text of the input field at PATH\n"

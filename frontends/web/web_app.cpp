@@ -3,6 +3,7 @@
 
 #include "game/page_contract.hpp"
 #include "party/tap_filter.hpp"
+#include "party/update_prompt.hpp"
 #include "platform/failure.hpp"
 #include "platform/rich_text.hpp"
 
@@ -260,6 +261,16 @@ void WebApp::clock(double ms)
 bool WebApp::unsaved_edits()
 {
     return m_game.part<TapFilter>().edits_unsaved();
+}
+
+void WebApp::update_waiting()
+{
+    m_game.part<UpdatePrompt>().set_waiting();
+}
+
+bool WebApp::update_accepted()
+{
+    return m_game.part<UpdatePrompt>().accepted();
 }
 
 void WebApp::set_text(int id, std::string text)

@@ -35,6 +35,9 @@ public:
     void clock(double ms);
     // The editor is on screen with rows not stored: leaving the page asks first.
     bool unsaved_edits();
+    // A new version of the page is downloaded and ready; update_accepted(): the players took it.
+    void update_waiting();
+    bool update_accepted();
     // What a player typed into input field `id`, or chose in dropdown `id`.
     void set_text(int id, std::string text);
 

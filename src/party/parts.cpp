@@ -16,6 +16,7 @@
 #include "party/seat_list.hpp"
 #include "party/tap_filter.hpp"
 #include "party/typed_words.hpp"
+#include "party/update_prompt.hpp"
 #include "party/version_line.hpp"
 #include "party/vote_history.hpp"
 
@@ -39,6 +40,7 @@ void add_parts(platform::Element& center, platform::FrameLoop& loop)
     auto& redeal = center.add_component<Redeal>();
     center.add_component<BackGesture>();
     center.add_component<VersionLine>();
+    auto& update = center.add_component<UpdatePrompt>();
     // Last: it keeps what the others made of each change.
     center.add_component<RoundKeeper>();
 
@@ -50,6 +52,7 @@ void add_parts(platform::Element& center, platform::FrameLoop& loop)
     loop.bind("deletePair", [&pair_delete](platform::Element& pressed) { pair_delete.remove(pressed); });
     loop.bind("resetSave", [&reset](platform::Element&) { reset.resetSave(); });
     loop.bind("redeal", [&redeal](platform::Element&) { redeal.redeal(); });
+    loop.bind("applyUpdate", [&update](platform::Element&) { update.applyUpdate(); });
 }
 
 }
