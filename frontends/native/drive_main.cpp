@@ -42,7 +42,6 @@ constexpr std::string_view usage = "usage: wordmole drive [--data-dir DIR] [--se
                                    "\n"
                                    "PATH is a scene object name, then /k child indices (Object_customing/1/0).\n"
                                    "TEXT is the rest of the line; one starting with \" is read as a JSON string.\n";
-
 }
 
 int run_driver(int argc, char** argv)
