@@ -2,7 +2,7 @@
 // Renders the app icons (PNG) from frontends/web/icons/icon.svg with the system's Chromium, then
 // shrinks them to a palette (pngquant) and recompresses them (zopflipng): a third of their size, the
 // same to the eye for this flat drawing. Needs Debian's pngquant and zopfli.
-// Run after changing the SVG: node scripts/web-icons.js
+// Run after changing the SVG: node scripts/web-icons.js [file...] (only the named icons; default all)
 'use strict';
 
 const { execFileSync } = require('node:child_process');
@@ -20,12 +20,14 @@ async function main() {
     { file: 'icon-192.png', size: 192, scale: 1, background: 'transparent' },
     { file: 'icon-512.png', size: 512, scale: 1, background: 'transparent' },
     // Maskable: full-bleed background, the drawing inside the central safe zone.
+    { file: 'icon-maskable-192.png', size: 192, scale: 0.78, background: '#2d1763' },
     { file: 'icon-maskable-512.png', size: 512, scale: 0.78, background: '#2d1763' },
     // iOS's home screen: opaque (it fills see-through pixels with black) and corners of its own, so the
     // drawing's background runs out to the square's corners.
     { file: 'apple-touch-icon-180.png', size: 180, scale: 1, background: '#2d1763' },
   ];
-  for (const output of outputs) {
+  const wanted = process.argv.slice(2);
+  for (const output of outputs.filter((entry) => wanted.length === 0 || wanted.includes(entry.file))) {
     await page.setViewportSize({ width: output.size, height: output.size });
     const inset = ((1 - output.scale) * output.size) / 2;
     await page.setContent(

@@ -3,12 +3,32 @@
 // the chromium on PATH: prints the four category scores of each run and their medians, and every audit
 // that kept a category below 100. Not part of the tests: its performance figure moves with the machine.
 // Needs the native and web builds. Run: node scripts/web-lighthouse.js [runs, default 3]
+// Lighthouse is not among the test packages (it is most of them): the first run installs the pinned version
+// below into build/lighthouse with npm, later runs reuse it.
 'use strict';
 
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const { serve, chromiumPath } = require('../tests/browser/chromium.js');
+const { execFileSync } = require('node:child_process');
+const { pathToFileURL } = require('node:url');
+const { serve, chromiumPath, repository } = require('../tests/browser/chromium.js');
+
+const tools = path.join(repository, 'build', 'lighthouse');
+const pinned = ['lighthouse@12.2.3', 'chrome-launcher@1.2.3'];
+
+// The pinned packages in build/lighthouse, installed there on first use.
+function toolsRequire() {
+  const manifest = path.join(tools, 'package.json');
+  const wanted = pinned.join(' ');
+  if (!fs.existsSync(manifest) || JSON.parse(fs.readFileSync(manifest, 'utf8')).description !== wanted) {
+    fs.mkdirSync(tools, { recursive: true });
+    fs.writeFileSync(manifest, JSON.stringify({ name: 'wordmole-lighthouse', private: true, description: wanted }, null, 2));
+    console.error(`installing ${wanted} into ${path.relative(repository, tools)} (once)`);
+    execFileSync('npm', ['install', '--no-audit', '--no-fund', '--save-exact', ...pinned], { cwd: tools, stdio: 'inherit' });
+  }
+  return (name) => pathToFileURL(require.resolve(name, { paths: [tools] })).href;
+}
 
 const runs = Number(process.argv[2] || 3);
 
@@ -18,8 +38,9 @@ function median(values) {
 }
 
 async function main() {
-  const { default: lighthouse } = await import('lighthouse');
-  const chromeLauncher = await import('chrome-launcher');
+  const resolve = toolsRequire();
+  const { default: lighthouse } = await import(resolve('lighthouse'));
+  const chromeLauncher = await import(resolve('chrome-launcher'));
   const server = await serve();
   const scores = [];
   const shortfalls = new Map();

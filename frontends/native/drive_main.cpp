@@ -1,6 +1,7 @@
 // The `drive` subcommand: options, then one answer line per command line.
 #include "driver.hpp"
 
+#include "options.hpp"
 #include "platform/parse_int.hpp"
 
 #include <iostream>
@@ -8,32 +9,74 @@
 
 namespace wordmole {
 
+namespace {
+
+constexpr std::string_view usage = "usage: wordmole drive [--data-dir DIR] [--seed N] [--resume]\n"
+                                   "\n"
+                                   "Plays the game headless: reads one command per line on standard input and\n"
+                                   "answers each with one line of JSON on standard output, until end of input.\n"
+                                   "A blank line or one starting with # is skipped.\n"
+                                   "\n"
+                                   "options:\n"
+                                   "  --data-dir DIR  the save folder (default: $WORDMOLE_DATA_DIR, else\n"
+                                   "                  $XDG_DATA_HOME/wordmole, else ~/.local/share/wordmole)\n"
+                                   "  --seed N        draw the same deals for the same commands\n"
+                                   "  --resume        come back to the round kept in the save folder\n"
+                                   "  -h, --help      show this help\n"
+                                   "\n"
+                                   "commands:\n"
+                                   "  frames N             run N frames\n"
+                                   "  press PATH           a press on the button at PATH, if it is on screen\n"
+                                   "  tap PATH MS          a tap as the page sends it, at MS ms of a steady clock\n"
+                                   "  back MS              the page's back gesture at MS ms\n"
+                                   "  clock MS             tell the game the page's time\n"
+                                   "  update [waiting]     the page's news of a new version; answers whether one\n"
+                                   "                       waits and whether the players took it\n"
+                                   "  call COMMAND [PATH]  run a command of Button directly (Startgame, showHide,\n"
+                                   "                       confirm, answer, end, goToReady, undoVote, ...)\n"
+                                   "  type PATH TEXT       set the text of the input field at PATH\n"
+                                   "  choose PATH TEXT     set the caption of the dropdown at PATH\n"
+                                   "  get PATH             one element: name, on, visible, text, color, position\n"
+                                   "  state                the round and screen state\n"
+                                   "  log                  the debug-log lines since the last log\n"
+                                   "\n"
+                                   "PATH is a scene object name, then /k child indices (Object_customing/1/0).\n"
+                                   "TEXT is the rest of the line; one starting with \" is read as a JSON string.\n";
+}
+
 int run_driver(int argc, char** argv)
 {
     std::optional<std::filesystem::path> data_dir;
     std::optional<std::uint64_t> seed;
     bool resume = false;
-    for (int i = 0; i < argc; ++i) {
-        const std::string_view option = argv[i];
-        if (option == "--data-dir" && i + 1 < argc) {
-            data_dir = argv[++i];
-        } else if (option == "--seed" && i + 1 < argc) {
-            seed = platform::parse_whole<std::uint64_t>(argv[++i]);
-            if (!seed) {
-                std::cerr << "wordmole drive: --seed needs a non-negative integer\n";
+    Options options("drive", argc, argv);
+    while (options.next()) {
+        if (options.is_help()) {
+            std::cout << usage;
+            return 0;
+        }
+        if (options.name() == "--data-dir") {
+            const auto value = options.value();
+            if (!value)
                 return 2;
-            }
-        } else if (option == "--resume") {
+            data_dir = *value;
+        } else if (options.name() == "--seed") {
+            const auto value = options.value();
+            if (!value)
+                return 2;
+            seed = platform::parse_whole<std::uint64_t>(*value);
+            if (!seed)
+                return options.fail("--seed needs a non-negative integer, not \"" + *value + "\"");
+        } else if (options.is_flag("--resume")) {
             resume = true;
         } else {
-            std::cerr << "usage: wordmole drive [--data-dir DIR] [--seed N] [--resume]\n";
-            return 2;
+            return options.reject();
         }
     }
     try {
         auto storage = std::make_unique<platform::DiskStorage>(data_dir.value_or(platform::default_data_directory()));
-        Driver driver(std::move(storage),
-                      seed ? platform::RandomSource(*seed) : platform::RandomSource::from_entropy(), resume);
+        Driver driver(std::move(storage), seed ? platform::RandomSource(*seed) : platform::RandomSource::from_entropy(),
+                      resume);
         std::string line;
         while (std::getline(std::cin, line)) {
             const std::string answer = driver.handle(line);

@@ -13,6 +13,7 @@
 #include "party/player_names.hpp"
 #include "party/scores.hpp"
 #include "party/tap_filter.hpp"
+#include "party/update_prompt.hpp"
 #include "party/vote_history.hpp"
 #include "platform/element.hpp"
 #include "platform/failure.hpp"
@@ -187,6 +188,14 @@ std::string Driver::handle(std::string_view line)
             if (!outcome)
                 return Json{{"ok", true}, {"back", nullptr}}.dump();
             return Json{{"ok", true}, {"back", button->name()}, {"tap", outcome_name(*outcome)}}.dump();
+        } else if (verb == "update") {
+            // The page's news of a downloaded version, and what the players made of it.
+            auto& prompt = m_game->part<UpdatePrompt>();
+            if (rest == "waiting")
+                prompt.set_waiting();
+            else if (!rest.empty())
+                throw CommandError{"update takes nothing or \"waiting\""};
+            return Json{{"ok", true}, {"waiting", prompt.waiting()}, {"accepted", prompt.accepted()}}.dump();
         } else if (verb == "clock") {
             m_game->clock(milliseconds(rest));
         } else if (verb == "call") {

@@ -1,5 +1,6 @@
 // `wordmole serve`: serves the web build (build/web/dist) so a browser or a phone can play.
 #include "http_server.hpp"
+#include "options.hpp"
 #include "static_files.hpp"
 
 #include "platform/parse_int.hpp"
@@ -28,11 +29,20 @@ namespace wordmole {
 namespace {
 
 constexpr std::string_view usage = "usage: wordmole serve [--port N] [--lan] [--root DIR]\n"
+                                   "\n"
+                                   "Serves the web game; open the address it prints in a browser.\n"
+                                   "\n"
+                                   "options:\n"
                                    "  --port N    port to listen on (default 8080; 0 picks a free one)\n"
-                                   "  --lan       listen on every interface, so a phone on the local network can play\n"
-                                   "  --root DIR  the web build to serve (default: $WORDMOLE_WEB_DIR, else\n"
-                                   "              <folder of this program>/../web/dist)\n";
+                                   "  --lan       listen on every interface, so a phone on the local network can\n"
+                                   "              play (plain http: online only, no install or offline play)\n"
+                                   "  --root DIR  the web build to serve (default: $WORDMOLE_WEB_DIR, else the\n"
+                                   "              installed one in <program folder>/" WORDMOLE_INSTALLED_WEB ",\n"
+                                   "              else the build tree's <program folder>/../web/dist)\n"
+                                   "  -h, --help  show this help\n";
 
+// The site beside the program: where `cmake --install` puts it, else where the
+// build tree has it (build/native/wordmole serves build/web/dist).
 std::filesystem::path default_root()
 {
     if (const char* dir = std::getenv("WORDMOLE_WEB_DIR"); dir && *dir)
@@ -41,6 +51,9 @@ std::filesystem::path default_root()
     const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error)
         return "build/web/dist";
+    const auto installed = exe.parent_path() / WORDMOLE_INSTALLED_WEB;
+    if (std::filesystem::is_regular_file(installed / "index.html", error))
+        return installed;
     return exe.parent_path() / ".." / "web" / "dist";
 }
 
@@ -107,30 +120,36 @@ int run_server(int argc, char** argv)
     int port = 8080;
     bool lan = false;
     std::filesystem::path root = default_root();
-    for (int i = 0; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "--lan") {
+    Options options("serve", argc, argv);
+    while (options.next()) {
+        if (options.is_help()) {
+            std::cout << usage;
+            return 0;
+        }
+        if (options.is_flag("--lan")) {
             lan = true;
-        } else if (arg == "--port" && i + 1 < argc) {
-            const std::string value = argv[++i];
-            const std::optional<int> number = platform::parse_whole<int>(value);
-            if (!number || *number < 0 || *number > 65535) {
-                std::cerr << "wordmole serve: bad port \"" << value << "\"\n" << usage;
+        } else if (options.name() == "--port") {
+            const std::optional<std::string> value = options.value();
+            if (!value)
                 return 2;
-            }
+            const std::optional<int> number = platform::parse_whole<int>(*value);
+            if (!number || *number < 0 || *number > 65535)
+                return options.fail("bad port \"" + *value + "\" (a number from 0 to 65535)");
             port = *number;
-        } else if (arg == "--root" && i + 1 < argc) {
-            root = argv[++i];
+        } else if (options.name() == "--root") {
+            const std::optional<std::string> value = options.value();
+            if (!value)
+                return 2;
+            root = *value;
         } else {
-            std::cerr << usage;
-            return 2;
+            return options.reject();
         }
     }
 
     std::error_code error;
     if (!std::filesystem::is_regular_file(root / "index.html", error)) {
         std::cerr << "wordmole serve: no web build in " << root.string()
-                  << " (build it with: cmake --preset web && cmake --build --preset web)\n";
+                  << " (build it with: cmake --preset web && cmake --build --preset web, or pass --root DIR)\n";
         return 1;
     }
     root = std::filesystem::canonical(root, error);

@@ -133,6 +133,8 @@
   function press(id, ms = performance.now()) {
     const outcome = module._wordmole_tap(id, ms);
     lastTap = Object.keys(contract.tap).find((name) => contract.tap[name] === outcome) || null;
+    // The players took the new version the game offered: the service worker already serves it.
+    if (module._wordmole_update_accepted()) window.location.reload();
     // A tap held back (a double tap's tail, a first tap on 看答案, a question) keeps the focus
     // where it was, so the next tap lands on the same button.
     return outcome === contract.tap.Ran;
@@ -567,12 +569,23 @@
     },
   };
 
+  // A new version is downloaded, told to the game once it runs.
+  let updateWaiting = false;
+
   // Instantiates the module the page's head began compiling as it downloaded, or else the response it
   // started fetching, so the module is downloaded once.
   function instantiateWasm(imports, receive) {
-    const instantiated = early.module
+    const instantiated = (early.module
       ? early.module.then((compiled) => WebAssembly.instantiate(compiled, imports).then((instance) => ({ instance, module: compiled })))
-      : WebAssembly.instantiateStreaming(window.wordmoleWasm || fetch('wordmole.wasm', { credentials: 'same-origin' }), imports);
+      : WebAssembly.instantiateStreaming(window.wordmoleWasm || fetch('wordmole.wasm', { credentials: 'same-origin' }), imports)
+    ).catch((error) => {
+      // Streaming takes only a module sent as application/wasm; a host that sends it as anything else
+      // still gets the game, compiled from the bytes of a second request. Offline that request fails too.
+      console.warn('compiling wordmole.wasm from its bytes:', error.message);
+      return fetch('wordmole.wasm', { credentials: 'same-origin' })
+        .then((response) => (response.ok ? response.arrayBuffer() : Promise.reject(new Error(`wordmole.wasm: ${response.status}`))))
+        .then((bytes) => WebAssembly.instantiate(bytes, imports));
+    });
     instantiated
       .then((result) => receive(result.instance, result.module))
       .catch((error) => {
@@ -613,6 +626,7 @@
       }
       performance.mark('wordmole-first-layout');
       document.documentElement.classList.add('ready');
+      if (updateWaiting) module._wordmole_update_waiting();
       requestAnimationFrame(tick);
     })
     .catch((error) => {
@@ -623,6 +637,20 @@
   if ('serviceWorker' in navigator) {
     window.addEventListener('load', () => {
       navigator.serviceWorker.register('sw.js').catch((error) => console.warn('offline copy unavailable:', error));
+    });
+    // A newer build's worker has cached it whole and taken this page over (the first visit's worker taking
+    // it over is no new version): the game offers it when the table is between rounds.
+    let controlled = Boolean(navigator.serviceWorker.controller);
+    navigator.serviceWorker.addEventListener('controllerchange', () => {
+      if (controlled) {
+        updateWaiting = true;
+        if (document.documentElement.classList.contains('ready')) module._wordmole_update_waiting();
+      }
+      controlled = true;
+    });
+    // A page left open through a game night looks for a new build when it comes back to the screen.
+    document.addEventListener('visibilitychange', () => {
+      if (document.visibilityState === 'visible') navigator.serviceWorker.getRegistration().then((registration) => registration?.update()).catch(() => {});
     });
   }
 })();

@@ -135,6 +135,28 @@ EMSCRIPTEN_KEEPALIVE int wordmole_cues()
     }
 }
 
+// The page's service worker has a new version ready: the set-up screen offers it.
+EMSCRIPTEN_KEEPALIVE void wordmole_update_waiting()
+{
+    try {
+        if (app)
+            app->update_waiting();
+    } catch (const std::exception& error) {
+        report(error);
+    }
+}
+
+// 1 once the players took the new version: the page reloads into it.
+EMSCRIPTEN_KEEPALIVE int wordmole_update_accepted()
+{
+    try {
+        return app && app->update_accepted() ? 1 : 0;
+    } catch (const std::exception& error) {
+        report(error);
+        return 0;
+    }
+}
+
 // Frames a screen request takes to become the current screen (the set-up
 // screen's layout is in place after that many frames).
 EMSCRIPTEN_KEEPALIVE int wordmole_promotion_steps()

@@ -5,6 +5,7 @@
 #include "party/discussion_timer.hpp"
 #include "party/reveal_touch.hpp"
 #include "party/tap_filter.hpp"
+#include "party/update_prompt.hpp"
 #include "platform/failure.hpp"
 #include "platform/rich_text.hpp"
 
@@ -275,6 +276,16 @@ int WebApp::cues()
     if (timer.alarms() != std::exchange(m_alarms, timer.alarms()))
         bits |= timer.muted() ? cue_alarm : cue_alarm | cue_tone;
     return bits;
+}
+
+void WebApp::update_waiting()
+{
+    m_game.part<UpdatePrompt>().set_waiting();
+}
+
+bool WebApp::update_accepted()
+{
+    return m_game.part<UpdatePrompt>().accepted();
 }
 
 void WebApp::set_text(int id, std::string text)

@@ -37,6 +37,9 @@ public:
     bool unsaved_edits();
     // The cues the page plays since the last call, as the bits of page_contract.hpp.
     int cues();
+    // A new version of the page is downloaded and ready; update_accepted(): the players took it.
+    void update_waiting();
+    bool update_accepted();
     // What a player typed into input field `id`, or chose in dropdown `id`.
     void set_text(int id, std::string text);
 

@@ -22,6 +22,8 @@
 #include "party/seat_list.hpp"
 #include "party/tap_filter.hpp"
 #include "party/typed_words.hpp"
+#include "party/update_prompt.hpp"
+#include "party/version_line.hpp"
 #include "party/vote_history.hpp"
 #include "party/vote_seats.hpp"
 
@@ -52,6 +54,8 @@ void add_parts(platform::Element& center, platform::FrameLoop& loop)
     auto& vote_seats = center.add_component<VoteSeats>();
     auto& scores = center.add_component<Scores>();
     center.add_component<RoundRecap>();
+    center.add_component<VersionLine>();
+    auto& update = center.add_component<UpdatePrompt>();
     // Last: it keeps what the others made of each change.
     center.add_component<RoundKeeper>();
 
@@ -71,6 +75,7 @@ void add_parts(platform::Element& center, platform::FrameLoop& loop)
     loop.bind("toggleNames", [&names](platform::Element&) { names.toggle(); });
     loop.bind("voteSeat", [&vote_seats](platform::Element& pressed) { vote_seats.choose(pressed); });
     loop.bind("resetScores", [&scores](platform::Element&) { scores.resetScores(); });
+    loop.bind("applyUpdate", [&update](platform::Element&) { update.applyUpdate(); });
 }
 
 }

@@ -110,6 +110,29 @@ test('the home-screen icon for iOS is an opaque 180x180 PNG', async () => {
   await page.close();
 });
 
+// An installed copy keeps its identity when start_url moves, turns with the phone, and has a full-bleed
+// icon for launchers that cut their own shape, at both sizes they ask for.
+test('the manifest names the app, leaves the orientation free and has opaque maskable icons at 192 and 512', async () => {
+  const page = await shared.browser.context.newPage();
+  await helpers.open(page, shared.server.url);
+  const href = await page.$eval('link[rel="manifest"]', (node) => node.href);
+  const manifest = await (await page.request.get(href)).json();
+  assert.equal(manifest.id, 'wordmole');
+  assert.ok(!('orientation' in manifest) || manifest.orientation === 'any', manifest.orientation);
+  const maskable = manifest.icons.filter((icon) => icon.purpose.split(' ').includes('maskable'));
+  assert.deepEqual(maskable.map((icon) => icon.sizes).sort(), ['192x192', '512x512']);
+  for (const icon of maskable) {
+    const response = await page.request.get(new URL(icon.src, href).href);
+    assert.equal(response.status(), 200, icon.src);
+    const png = PNG.sync.read(await response.body());
+    assert.equal(`${png.width}x${png.height}`, icon.sizes, icon.src);
+    let seeThrough = 0;
+    for (let i = 3; i < png.data.length; i += 4) if (png.data[i] !== 255) seeThrough += 1;
+    assert.equal(seeThrough, 0, `${icon.src}: pixels not fully opaque`);
+  }
+  await page.close();
+});
+
 // Waits until the screen's blinking prompt is at the faintest it gets in one blink cycle (3 s of frames),
 // then holds the game's frames so it stays there; resolves with that opacity.
 function holdAtFaintest(page) {

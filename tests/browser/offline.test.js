@@ -68,7 +68,7 @@ test('a new build replaces the offline copy', async () => {
     await page.evaluate(() => navigator.serviceWorker.ready);
     const cachesNow = () => page.evaluate(() => caches.keys());
     const [first] = await cachesNow();
-    assert.match(first, /^wordmole-[0-9a-f]{16}$/);
+    assert.match(first, /^wordmole-\d+\.\d+\.\d+-[0-9a-f]{16}$/);
 
     const worker = path.join(root, 'sw.js');
     fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(first, 'wordmole-next'));

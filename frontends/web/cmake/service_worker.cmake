@@ -1,6 +1,6 @@
 # Writes the service worker from its template: the list of app-shell files and
-# a cache version that is a hash of their contents.
-# Arguments: DIST, TEMPLATE, OUTPUT, FILES (a ;-list relative to DIST).
+# a cache version: the project's version and a hash of their contents.
+# Arguments: DIST, TEMPLATE, OUTPUT, FILES (a ;-list relative to DIST), WORDMOLE_VERSION.
 set(digest_input "")
 set(shell_list "")
 foreach(file ${FILES})
@@ -9,6 +9,7 @@ foreach(file ${FILES})
   string(APPEND shell_list "  \"./${file}\",\n")
 endforeach()
 string(SHA256 version "${digest_input}")
-string(SUBSTRING ${version} 0 16 WORDMOLE_CACHE_VERSION)
+string(SUBSTRING ${version} 0 16 hash)
+set(WORDMOLE_CACHE_VERSION "${WORDMOLE_VERSION}-${hash}")
 set(WORDMOLE_SHELL_FILES "${shell_list}")
 configure_file(${TEMPLATE} ${OUTPUT} @ONLY)

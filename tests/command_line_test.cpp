@@ -1,0 +1,141 @@
+// The `wordmole` program's command line, run as a shell runs it: what each call prints where, and its exit code.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Outcome {
+    int exit_code = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string read_all(int fd)
+{
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<std::size_t>(n));
+    ::close(fd);
+    return text;
+}
+
+// Runs the program with `arguments`, standard input empty; stderr is read after
+// stdout, which is enough for the short texts here.
+Outcome run(const std::vector<std::string>& arguments)
+{
+    int out[2], err[2];
+    if (::pipe(out) != 0 || ::pipe(err) != 0)
+        return {};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int null = ::open("/dev/null", O_RDONLY);
+        ::dup2(null, 0);
+        ::dup2(out[1], 1);
+        ::dup2(err[1], 2);
+        ::close(out[0]);
+        ::close(err[0]);
+        std::vector<char*> argv{const_cast<char*>(WORDMOLE_PROGRAM)};
+        for (const auto& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        ::execv(WORDMOLE_PROGRAM, argv.data());
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    ::close(err[1]);
+    Outcome result;
+    result.out = read_all(out[0]);
+    result.err = read_all(err[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+bool contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+TEST(CommandLine, HelpAndVersionGoToStandardOutput)
+{
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {{"--help"}, "usage: wordmole <command>"},
+        {{"-h"}, "usage: wordmole <command>"},
+        {{"--version"}, "wordmole " WORDMOLE_VERSION "\n"},
+        {{"serve", "--help"}, "usage: wordmole serve"},
+        {{"serve", "--port", "1", "-h"}, "usage: wordmole serve"},
+        // The driver's help names its commands as well as its options.
+        {{"drive", "--help"}, "  get PATH "},
+        {{"drive", "-h"}, "  tap PATH MS "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.front() + " " + c.arguments.back());
+        const Outcome result = run(c.arguments);
+        EXPECT_EQ(result.exit_code, 0);
+        EXPECT_TRUE(contains(result.out, c.shown)) << result.out;
+        EXPECT_EQ(result.err, "");
+    }
+}
+
+TEST(CommandLine, AWrongCallNamesWhatIsWrongOnStandardErrorWithExitCode2)
+{
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string error;  // the first line of stderr
+    };
+    const Case cases[] = {
+        {{"play"}, "wordmole: unknown command \"play\" (the commands are serve and drive)\n"},
+        {{"--verbose"}, "wordmole: unknown option \"--verbose\"\n"},
+        {{"serve", "--prot", "80"}, "wordmole serve: unknown option \"--prot\"\n"},
+        {{"serve", "--lan=yes"}, "wordmole serve: unknown option \"--lan=yes\" (or one that takes no value)\n"},
+        {{"serve", "extra"}, "wordmole serve: unexpected argument \"extra\"\n"},
+        {{"serve", "--port"}, "wordmole serve: --port needs a value\n"},
+        {{"serve", "--port=http"}, "wordmole serve: bad port \"http\" (a number from 0 to 65535)\n"},
+        {{"serve", "--port", "65536"}, "wordmole serve: bad port \"65536\" (a number from 0 to 65535)\n"},
+        {{"drive", "--seed=-1"}, "wordmole drive: --seed needs a non-negative integer, not \"-1\"\n"},
+        {{"drive", "--data-dir"}, "wordmole drive: --data-dir needs a value\n"},
+        {{"drive", "--resume=1"}, "wordmole drive: unknown option \"--resume=1\" (or one that takes no value)\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.back());
+        const Outcome result = run(c.arguments);
+        EXPECT_EQ(result.exit_code, 2);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err.substr(0, result.err.find('\n') + 1), c.error);
+    }
+}
+
+TEST(CommandLine, NoCommandPrintsTheUsageAsAnError)
+{
+    const Outcome result = run({});
+    EXPECT_EQ(result.exit_code, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_TRUE(contains(result.err, "usage: wordmole <command>"));
+}
+
+// --port=N and --root=DIR reach the server as their spaced forms do: it serves
+// the given folder on the given port (here a folder without a build, so it
+// stops before listening and says which folder it looked in).
+TEST(CommandLine, OptionsTakeTheirValueAfterAnEqualsSign)
+{
+    const Outcome spaced = run({"serve", "--port", "0", "--root", "/nonexistent/site"});
+    const Outcome joined = run({"serve", "--port=0", "--root=/nonexistent/site"});
+    for (const Outcome& result : {spaced, joined}) {
+        EXPECT_EQ(result.exit_code, 1);
+        EXPECT_TRUE(contains(result.err, "no web build in /nonexistent/site")) << result.err;
+    }
+}
+
+}
