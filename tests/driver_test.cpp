@@ -55,11 +55,12 @@ TEST(Driver, GetReportsAnElementByPath)
     DriverFixture f;
     f.driver.handle("frames 2");
     f.driver.handle("type InputField_people 4");
-    const auto field = nlohmann::json::parse(f.driver.handle("get Object_ready/2/0/1"));
+    // The civilians' row: its caption, its − button, then the field.
+    const auto field = nlohmann::json::parse(f.driver.handle("get Object_ready/2/0/2"));
     EXPECT_EQ(field["name"], "InputField_people");
     EXPECT_EQ(field["text"], "4");
     EXPECT_EQ(field["visible"], true);
-    const auto label = nlohmann::json::parse(f.driver.handle("get Object_ready/2/0/1/0"));
+    const auto label = nlohmann::json::parse(f.driver.handle("get Object_ready/2/0/2/0"));
     EXPECT_EQ(label["text"], "4");
     EXPECT_EQ(label["color"], nlohmann::json::parse("[1,1,1,1]"));
     const auto hidden = nlohmann::json::parse(f.driver.handle("get Row_1"));

@@ -53,7 +53,7 @@ void FirstSpeaker::start()
 
 std::string FirstSpeaker::line(int player)
 {
-    return "由 " + std::to_string(player) + " 號玩家先開始描述";
+    return "由 " + std::to_string(player) + "號 先描述";
 }
 
 void FirstSpeaker::draw()

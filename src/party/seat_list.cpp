@@ -74,7 +74,7 @@ std::string SeatList::line(const std::vector<int>& dealt, const std::vector<int>
         if (!line.empty())
             line += "  ";
         const bool out = seat < order.size() && order[seat] == role_out;
-        line += coloured(dealt[seat], std::to_string(seat + 1) + " " + name + (out ? "（出局）" : ""));
+        line += coloured(dealt[seat], std::to_string(seat + 1) + "號 " + name + (out ? "（出局）" : ""));
     }
     return line;
 }
