@@ -50,10 +50,10 @@ TEST(ListLine, NamesEachChoiceWithWhatItHolds)
         std::string line;
     };
     const Case cases[] = {
-        {"謎組一", "謎組一「經典・中等」：還有 200 對沒出過，出完從頭再來"},
-        {"謎組二", "謎組二「進階・難」：還有 200 對沒出過，出完從頭再來"},
-        {"謎組三", "謎組三「親子・簡單」：還有 100 對沒出過，出完從頭再來"},
-        {"謎組四", "謎組四「台灣生活・中等」：還有 100 對沒出過，出完從頭再來"},
+        {"謎組一", "謎組一「經典・中等」\n還有 200 對沒出過，出完從頭再來"},
+        {"謎組二", "謎組二「進階・難」\n還有 200 對沒出過，出完從頭再來"},
+        {"謎組三", "謎組三「親子・簡單」\n還有 100 對沒出過，出完從頭再來"},
+        {"謎組四", "謎組四「台灣生活・中等」\n還有 100 對沒出過，出完從頭再來"},
         {"自訂二", "自訂二還沒有詞，開局會改用謎組一的詞"},
         {"謎組五", "(hidden)"},
     };
@@ -72,11 +72,11 @@ TEST(ListLine, CountsThePairsLeftDownToTheRefill)
     // The small save's list 1 holds two pairs, its custom list 1 one pair.
     auto t = TestGame::with_save_file(wordmole::testing::small_record_file);
     t->settle();
-    EXPECT_EQ(list_line(*t), "謎組一「經典・中等」：還有 2 對沒出過，出完從頭再來");
+    EXPECT_EQ(list_line(*t), "謎組一「經典・中等」\n還有 2 對沒出過，出完從頭再來");
     play_round(*t);
-    EXPECT_EQ(list_line(*t), "謎組一「經典・中等」：還有 1 對沒出過，出完從頭再來");
+    EXPECT_EQ(list_line(*t), "謎組一「經典・中等」\n還有 1 對沒出過，出完從頭再來");
     play_round(*t);
-    EXPECT_EQ(list_line(*t), "謎組一「經典・中等」：還有 200 對沒出過，出完從頭再來");
+    EXPECT_EQ(list_line(*t), "謎組一「經典・中等」\n還有 200 對沒出過，出完從頭再來");
 
     t->choose("自訂一");
     EXPECT_EQ(list_line(*t), "自訂一：自己出的題，共 1 對");

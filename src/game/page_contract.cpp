@@ -45,13 +45,20 @@ Json elements()
         {"vote", "InputField_discuss"},
         {"rows", "Rows"},
         // Buttons whose caption is a sign, with the name they are read by.
-        {"spokenNames", {{"Button_clearTypedWords", "清除這兩個詞"}}},
+        {"spokenNames",
+         {{"Button_clearTypedWords", "清除這兩個詞"},
+          {"Button_peopleLess", "平民減一"},
+          {"Button_peopleMore", "平民加一"},
+          {"Button_spyLess", "臥底減一"},
+          {"Button_spyMore", "臥底加一"},
+          {"Button_whiteboardLess", "白板減一"},
+          {"Button_whiteboardMore", "白板加一"}}},
         {"introduction", "Introduction_viewport"},
         // Labels read out when they change or come up; the discussion heading only when it changes.
         {"announced",
          {"Text_identity", "Text_discuss", "Text_firstSpeaker", "Text_startReason", "Text_voteReason",
           "Text_answerArmed", "Text_saveReport", "Text_roundNotice", "Text_resetArmed", "Text_saveChanged",
-          "Text_endArmed", "Text_redealArmed"}},
+          "Text_endArmed", "Text_redealArmed", "Text_countTotal"}},
         {"announcedOnChangeOnly", "Text_discuss"},
     };
 }

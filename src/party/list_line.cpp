@@ -73,7 +73,7 @@ std::string ListLine::line(const WordList& list, const std::optional<std::vector
     if (!stored)
         return named;
     // The stored copy never runs empty: the pair that empties it refills it at once.
-    return named + "：還有 " + std::to_string(stored->size() / 2) + " 對沒出過，出完從頭再來";
+    return named + "\n還有 " + std::to_string(stored->size() / 2) + " 對沒出過，出完從頭再來";
 }
 
 }

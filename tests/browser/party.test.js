@@ -171,7 +171,7 @@ test('the first speaker is a living player', async () => {
 
 test('the first speaker line hides once he is out or the round decided, and a take-back brings it again', async () => {
   const page = await discussion({ InputField_people: '2', InputField_spy: '1' });
-  const speaker = Number((await helpers.text(page, 'Text_firstSpeaker')).match(/^由 (\d+) 號/)[1]);
+  const speaker = Number((await helpers.text(page, 'Text_firstSpeaker')).match(/^由 (\d+)號/)[1]);
   // Any vote of three players decides the round.
   for (const [number, why] of [
     [(speaker % 3) + 1, 'the round decided'],
