@@ -92,9 +92,15 @@ test('場上還有 sits over the survivor line, and the notes for a first game f
   await page.fill('[data-name="InputField_spy"]', '1');
   await helpers.tap(page, 'Button_start');
   await helpers.distribute(page);
-  const caption = await page.locator('[data-name="Text_survivalCaption"]').boundingBox();
-  const survival = await page.locator('[data-name="Text_survival"]').boundingBox();
   assert.equal(await helpers.text(page, 'Text_survivalCaption'), '場上還有');
-  assert.ok(caption.y + caption.height <= survival.y + 1, `caption ${JSON.stringify(caption)} over ${JSON.stringify(survival)}`);
+  // Right over the survivor line's text, clear of it.
+  const place = await page.evaluate(() => {
+    const caption = document.querySelector('[data-name="Text_survivalCaption"]').getBoundingClientRect();
+    const range = document.createRange();
+    range.selectNodeContents(document.querySelector('[data-name="Text_survival"]'));
+    const text = range.getBoundingClientRect();
+    return { captionBottom: caption.bottom, textTop: text.top };
+  });
+  assert.ok(place.captionBottom <= place.textTop && place.textTop - place.captionBottom < 24, JSON.stringify(place));
   await page.close();
 });
