@@ -45,6 +45,16 @@ async function main() {
     await page.waitForTimeout(650);
   };
 
+  // The same state on a small phone (320x568), then back to 390x844.
+  const shotSmall = async (name, scrollTo) => {
+    await page.setViewportSize({ width: 320, height: 568 });
+    await settle(page);
+    if (scrollTo) await page.locator(`[data-name="${scrollTo}"]`).scrollIntoViewIfNeeded();
+    await shot(name);
+    await page.setViewportSize({ width: 390, height: 844 });
+    await settle(page);
+  };
+
   await page.goto(server.url);
   await page.waitForSelector('html.ready');
   await page.fill('[data-name="InputField_people"]', '4');
@@ -52,6 +62,17 @@ async function main() {
   await page.fill('[data-name="InputField_whiteboard"]', '1');
   await settle(page);
   await shot('1-setup');
+  // The list's line under the chooser, − and + beside the counts with 共 N 人 under them.
+  await page.selectOption('[data-name="Dropdown_puzzle"]', '謎組三');
+  await page.click('[data-name="Button_whiteboardMore"]');
+  await page.click('[data-name="Button_whiteboardLess"]');
+  await settle(page);
+  await shot('setup-help');
+  await page.evaluate(() => window.scrollTo(0, 0));
+  await shotSmall('setup-help-320');
+  await shotSmall('setup-list-320', 'Text_listLine');
+  await page.selectOption('[data-name="Dropdown_puzzle"]', '謎組一');
+  await page.evaluate(() => window.scrollTo(0, 0));
 
   await page.fill('[data-name="InputField_spy"]', '4');
   await tap('Button_start');
@@ -86,6 +107,7 @@ async function main() {
   await shot('10-armed-answer');
   await tap('Button_answer');
   await shot('3-discussion');
+  await shotSmall('discussion-320');
   await tap('Button_answer');
   // No verdict yet: 結束這局 asks for a second tap (the next vote disarms it).
   await tap('Button_end');
@@ -101,6 +123,11 @@ async function main() {
   await tap('Button_end');
   await tap('Button_introduction');
   await shot('4-introduction');
+  // The notes for a first game, after the introduction's own text.
+  await page.locator('[data-name="Text_introductionNotes"]').scrollIntoViewIfNeeded();
+  await settle(page);
+  await shot('introduction-notes');
+  await shotSmall('introduction-notes-320', 'Text_introductionNotes');
 
   await tap('Button_introductionBack');
   await tap('Button_option');
@@ -137,6 +164,8 @@ async function main() {
   // Undecided: 結束這局 takes a second tap.
   await tap('Button_end');
   await tap('Button_end');
+  // Undecided, 結束這局 asks for a second tap.
+  if (await page.isVisible('[data-name="Button_end"]')) await tap('Button_end');
   await page.locator('[data-name="Group_typedWords"]').scrollIntoViewIfNeeded();
   await settle(page);
   await shot('17-typed-words');

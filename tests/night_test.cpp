@@ -195,6 +195,21 @@ TEST(PlayerNames, TheDealAsksForTheNamedPlayerAndNamesHimOnHisWord)
     EXPECT_FALSE(night.visible("Text_seatName"));
 }
 
+TEST(PlayerNames, StandBesideTheSeatInTheFirstSpeakersLineAndTheSeatList)
+{
+    TemporaryDirectory directory;
+    Night night(directory.path());
+    for (int seat = 1; seat <= 4; ++seat)
+        night.ok("type InputField_name" + std::to_string(seat) + " 名" + std::to_string(seat));
+    night.ok("type InputField_name2 \"\"");
+    night.discuss({C, C, C, S});
+    const int first = night.run("state").at("Party").at("firstSpeaker").get<int>();
+    const std::string named = first == 2 ? "2號" : std::to_string(first) + "號 名" + std::to_string(first);
+    EXPECT_EQ(night.text("Text_firstSpeaker"), "由 " + named + " 先描述");
+    night.vote(4);
+    EXPECT_EQ(shown(night.text("Text_seats")), "1號 名1 平民  2號 平民  3號 名3 平民  4號 名4 臥底（出局）");
+}
+
 TEST(PlayerNames, AreShownAsTypedNeverAsColourTags)
 {
     // A closing tag in a name would end the colour of the line it stands in.

@@ -286,7 +286,7 @@ TEST(FirstSpeaker, IsALivingPlayerAndShowsWhenTheDiscussionOpens)
         const auto speaker = t->game().part<wordmole::FirstSpeaker>().first_speaker();
         ASSERT_TRUE(speaker.has_value());
         EXPECT_TRUE(*speaker == 2 || *speaker == 4);
-        EXPECT_EQ(t->element("Text_firstSpeaker").text(), "由 " + std::to_string(*speaker) + " 號玩家先開始描述");
+        EXPECT_EQ(t->element("Text_firstSpeaker").text(), "由 " + std::to_string(*speaker) + "號 先描述");
         EXPECT_TRUE(t->element("Text_firstSpeaker").visible());
     }
 }
@@ -325,7 +325,7 @@ TEST(FirstSpeaker, IsNamedWhileHeIsInAndTheRoundUndecided)
         EXPECT_EQ(label.visible(), c.shown);
         ASSERT_TRUE(t->press("Button_undoVote"));
         EXPECT_EQ(label.visible(), c.shown_after_undo);
-        EXPECT_EQ(label.text(), "由 " + std::to_string(*speaker) + " 號玩家先開始描述");
+        EXPECT_EQ(label.text(), "由 " + std::to_string(*speaker) + "號 先描述");
         // The driver's state keeps the player drawn.
         EXPECT_EQ(t->game().part<wordmole::FirstSpeaker>().first_speaker(), speaker);
     }
@@ -383,8 +383,8 @@ TEST(SeatList, ShowsWhoTheSpiesWereAfterTheirWin)
     ASSERT_EQ(t->element("Text_discuss").text(), "<color=#FF6F6FFF>臥底勝利</color>");
     EXPECT_TRUE(t->element("Text_seats").visible());
     EXPECT_EQ(t->element("Text_seats").text(),
-              "<color=#5EBCF0FF>1 平民（出局）</color>  <color=#FF6F6FFF>2 臥底</color>  "
-              "<color=#5EBCF0FF>3 平民</color>  <color=#F8FF81FF>4 白板</color>");
+              "<color=#5EBCF0FF>1號 平民（出局）</color>  <color=#FF6F6FFF>2號 臥底</color>  "
+              "<color=#5EBCF0FF>3號 平民</color>  <color=#F8FF81FF>4號 白板</color>");
     ASSERT_TRUE(t->press("Button_undoVote"));
     EXPECT_FALSE(t->element("Text_seats").active());
 }

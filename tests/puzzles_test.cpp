@@ -275,6 +275,24 @@ TEST(BuiltInLists, PairTwoDifferentWordsSaveTheBlanksEasterEgg)
     EXPECT_EQ(equal_pairs, std::vector<std::string>{"list 4 pair 27"});
 }
 
+// A word inside its partner ("眼鏡" in "隱形眼鏡") gives the pair away at the first description.
+TEST(BuiltInLists, PairNoWordThatHoldsTheOther)
+{
+    std::vector<std::string> found;
+    for (std::size_t l = 0; l < std::size(built_in_lists); ++l) {
+        const WordList list = list_of(built_in_lists[l].key);
+        for (std::size_t k = 0; 2 * k + 1 < list.size(); ++k) {
+            const auto first = shown_word(list[2 * k]);
+            const auto second = shown_word(list[2 * k + 1]);
+            ASSERT_TRUE(first && second) << where(l, k);
+            if (*first != *second
+                && (first->find(*second) != std::string::npos || second->find(*first) != std::string::npos))
+                found.push_back(where(l, k) + ": " + *first + " / " + *second);
+        }
+    }
+    EXPECT_EQ(found, std::vector<std::string>{});
+}
+
 TEST(BuiltInLists, RepeatNoPairWithinAListButTheTwoKnownOnes)
 {
     // Word order does not make a new pair: a reversed pair counts as a repeat.

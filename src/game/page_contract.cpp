@@ -55,7 +55,13 @@ Json elements()
         {"spokenNames",
          {{"Button_clearTypedWords", "清除這兩個詞"},
           {"Button_blankGuessRule", "白板猜詞"},
-          {"Button_timerMute", "靜音"}}},
+          {"Button_timerMute", "靜音"},
+          {"Button_peopleLess", "平民減一"},
+          {"Button_peopleMore", "平民加一"},
+          {"Button_spyLess", "臥底減一"},
+          {"Button_spyMore", "臥底加一"},
+          {"Button_whiteboardLess", "白板減一"},
+          {"Button_whiteboardMore", "白板加一"}}},
         // Buttons that are switches, each on exactly while the label named here shows.
         {"switches", {{"Button_blankGuessRule", "Text_blankGuessRuleOn"}, {"Button_timerMute", "Text_timerMuteOn"}}},
         {"introduction", "Introduction_viewport"},
@@ -64,7 +70,7 @@ Json elements()
          {"Text_identity", "Text_discuss", "Text_firstSpeaker", "Text_startReason", "Text_voteReason",
           "Text_answerArmed", "Text_saveReport", "Text_roundNotice", "Text_resetArmed", "Text_saveChanged",
           "Text_endArmed", "Text_redealArmed", "Text_timerSpeaker", "Text_timerDone", "Text_blankGuessAsk",
-          "Text_blankGuessResult"}},
+          "Text_blankGuessResult", "Text_countTotal", "Text_update"}},
         {"announcedOnChangeOnly", "Text_discuss"},
     };
 }

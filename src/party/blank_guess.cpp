@@ -5,6 +5,8 @@
 
 #include "flow/text_control.hpp"
 #include "game/events.hpp"
+#include "party/player_names.hpp"
+#include "party/seat_names.hpp"
 #include "party/table_events.hpp"
 #include "platform/events.hpp"
 #include "platform/failure.hpp"
@@ -275,7 +277,7 @@ void BlankGuess::draw()
     if (m_group)
         m_group->set_active(player.has_value());
     if (m_ask && player)
-        m_ask->set_text(std::to_string(*player) + "號是白板：猜猜平民的詞，猜中就贏");
+        m_ask->set_text(seat_with_name(*player, seat_name(object(), *player)) + "是白板：猜猜平民的詞，猜中就贏");
     // The wrong guess is told until the next vote; it names no word.
     const bool wrong = m_asked && m_asked->status == Status::Wrong && m_asked->votes == m_votes;
     const bool won = m_asked && m_asked->status == Status::Won;

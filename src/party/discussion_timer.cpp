@@ -4,6 +4,8 @@
 #include "party/discussion_timer.hpp"
 
 #include "game/events.hpp"
+#include "party/player_names.hpp"
+#include "party/seat_names.hpp"
 #include "party/table_events.hpp"
 #include "platform/clock.hpp"
 #include "platform/events.hpp"
@@ -266,7 +268,7 @@ void DiscussionTimer::draw()
     if (m_speaker_line) {
         m_speaker_line->set_active(m_speaker.has_value());
         if (m_speaker)
-            m_speaker_line->set_text(std::to_string(*m_speaker) + "號 發言");
+            m_speaker_line->set_text(seat_with_name(*m_speaker, seat_name(object(), *m_speaker)) + " 發言");
     }
     if (m_next)
         m_next->set_active(m_choice->per_speaker);

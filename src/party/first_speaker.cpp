@@ -2,6 +2,8 @@
 #include "party/first_speaker.hpp"
 
 #include "game/events.hpp"
+#include "party/player_names.hpp"
+#include "party/seat_names.hpp"
 #include "party/table_events.hpp"
 #include "platform/events.hpp"
 #include "platform/random.hpp"
@@ -48,14 +50,14 @@ void FirstSpeaker::start()
         if (!m_label)
             return;
         if (m_player)
-            m_label->set_text(line(*m_player));
+            m_label->set_text(line(*m_player, seat_name(object(), *m_player)));
         m_label->set_active(shown);
     });
 }
 
-std::string FirstSpeaker::line(int player)
+std::string FirstSpeaker::line(int player, std::string_view name)
 {
-    return "由 " + std::to_string(player) + " 號玩家先開始描述";
+    return "由 " + seat_with_name(player, name) + " 先描述";
 }
 
 void FirstSpeaker::draw()
@@ -77,7 +79,7 @@ void FirstSpeaker::draw()
         const auto seed = static_cast<std::uint64_t>(peek.range(0, 1 << 30)) ^ speaker_salt;
         platform::Random pick(seed);
         m_player = living.at(static_cast<std::size_t>(pick.range(0, static_cast<int>(living.size()))));
-        m_label->set_text(line(*m_player));
+        m_label->set_text(line(*m_player, seat_name(object(), *m_player)));
     }
     show();
     events().publish(FirstSpeakerDrawn{m_player});

@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace wordmole {
 
@@ -18,7 +19,7 @@ public:
     std::optional<int> first_speaker() const { return m_player; }
 
     // The line for player number `player`.
-    static std::string line(int player);
+    static std::string line(int player, std::string_view name = {});
 
 private:
     void draw();

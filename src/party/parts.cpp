@@ -5,8 +5,10 @@
 #include "party/back_gesture.hpp"
 #include "party/blank_guess.hpp"
 #include "party/discussion_timer.hpp"
+#include "party/count_steps.hpp"
 #include "party/editor_report.hpp"
 #include "party/first_speaker.hpp"
+#include "party/list_line.hpp"
 #include "party/list_reread.hpp"
 #include "party/pair_counts.hpp"
 #include "party/pair_delete.hpp"
@@ -38,6 +40,8 @@ void add_parts(platform::Element& center, platform::FrameLoop& loop)
     center.add_component<RefusalReasons>();
     center.add_component<EditorReport>();
     center.add_component<PairCounts>();
+    center.add_component<ListLine>();
+    auto& count_steps = center.add_component<CountSteps>();
     center.add_component<RoundNotice>();
     auto& typed_words = center.add_component<TypedWords>();
     auto& pair_delete = center.add_component<PairDelete>();
@@ -64,6 +68,7 @@ void add_parts(platform::Element& center, platform::FrameLoop& loop)
     loop.bind(
         "undoVote", [&history](platform::Element&) { history.undoVote(); }, platform::FrameLoop::Heard::No);
     loop.bind("clearTypedWords", [&typed_words](platform::Element&) { typed_words.clear(); });
+    loop.bind("stepCount", [&count_steps](platform::Element& pressed) { count_steps.step(pressed); });
     loop.bind("deletePair", [&pair_delete](platform::Element& pressed) { pair_delete.remove(pressed); });
     loop.bind("resetSave", [&reset](platform::Element&) { reset.resetSave(); });
     loop.bind("redeal", [&redeal](platform::Element&) { redeal.redeal(); });

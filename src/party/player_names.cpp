@@ -97,6 +97,15 @@ const std::string& PlayerNames::name(int seat) const
     return m_names[static_cast<std::size_t>(seat - 1)];
 }
 
+std::string seat_name(const platform::Element& center, int seat)
+{
+    for (const auto& component : center.components()) {
+        if (const auto* names = dynamic_cast<const PlayerNames*>(component.get()))
+            return names->name(seat);
+    }
+    return "";
+}
+
 std::string PlayerNames::seat_label(int seat) const
 {
     return seat_with_name(seat, name(seat));

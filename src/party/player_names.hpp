@@ -55,4 +55,8 @@ private:
     bool m_counts_read = false;
 };
 
+// The name of seat `seat` (from 1) at the table `center`, "" when it has none or the
+// table keeps no names: the parts that show seats read it, never change it.
+std::string seat_name(const platform::Element& center, int seat);
+
 }

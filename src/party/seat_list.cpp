@@ -3,6 +3,8 @@
 
 #include "flow/text_control.hpp"
 #include "game/events.hpp"
+#include "party/player_names.hpp"
+#include "party/seat_names.hpp"
 #include "party/table_events.hpp"
 #include "platform/events.hpp"
 #include "platform/frame_loop.hpp"
@@ -60,11 +62,15 @@ void SeatList::draw()
     const auto& round = object().get_component<Temporality>();
     const bool decided = round.stopGame || (ui.Text_answer && ui.Text_answer->active());
     const bool shown = decided && !m_dealt.empty();
-    m_label->set_text(shown ? line(m_dealt, round.order) : "");
+    std::vector<std::string> names;
+    for (std::size_t seat = 1; shown && seat <= m_dealt.size(); ++seat)
+        names.push_back(seat_name(object(), static_cast<int>(seat)));
+    m_label->set_text(shown ? line(m_dealt, round.order, names) : "");
     m_label->set_active(shown);
 }
 
-std::string SeatList::line(const std::vector<int>& dealt, const std::vector<int>& order)
+std::string SeatList::line(const std::vector<int>& dealt, const std::vector<int>& order,
+                           const std::vector<std::string>& names)
 {
     std::string line;
     for (std::size_t seat = 0; seat < dealt.size(); ++seat) {
@@ -74,7 +80,8 @@ std::string SeatList::line(const std::vector<int>& dealt, const std::vector<int>
         if (!line.empty())
             line += "  ";
         const bool out = seat < order.size() && order[seat] == role_out;
-        line += coloured(dealt[seat], std::to_string(seat + 1) + " " + name + (out ? "（出局）" : ""));
+        const std::string_view named = seat < names.size() ? std::string_view(names[seat]) : std::string_view();
+        line += coloured(dealt[seat], seat_with_name(static_cast<int>(seat) + 1, named) + " " + name + (out ? "（出局）" : ""));
     }
     return line;
 }

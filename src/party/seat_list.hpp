@@ -16,7 +16,9 @@ public:
 
     // Every seat with the role it was dealt, in its colour; seats voted out are
     // marked. `dealt` is the deal of the round, `order` the role codes now.
-    static std::string line(const std::vector<int>& dealt, const std::vector<int>& order);
+    // `names`: each seat's name, seat 1 first; seats past its end have none.
+    static std::string line(const std::vector<int>& dealt, const std::vector<int>& order,
+                            const std::vector<std::string>& names = {});
 
 private:
     void draw();

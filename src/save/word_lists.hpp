@@ -25,6 +25,8 @@ struct WordList {
     // A record of an older format version gets the full built-in list afresh
     // (the version that brought or rewrote the list); nothing: never.
     std::optional<int> renewed_below;
+    // What a built-in list holds and how hard it plays, as the set-up screen names it; empty for a custom list.
+    std::string_view theme = {};
 
     bool custom() const { return builtin.empty(); }
 };

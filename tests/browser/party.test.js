@@ -163,7 +163,7 @@ test('看答案 shows the answer only at a second tap within 3 s', async () => {
 test('the first speaker is a living player', async () => {
   const page = await discussion({ InputField_people: '3', InputField_spy: '1', InputField_whiteboard: '1' });
   const line = await helpers.text(page, 'Text_firstSpeaker');
-  const match = line.match(/^由 (\d+) 號玩家先開始描述$/);
+  const match = line.match(/^由 (\d+)號 先描述$/);
   assert.ok(match, line);
   assert.ok(Number(match[1]) >= 1 && Number(match[1]) <= 5, line);
   await page.close();
@@ -171,7 +171,7 @@ test('the first speaker is a living player', async () => {
 
 test('the first speaker line hides once he is out or the round decided, and a take-back brings it again', async () => {
   const page = await discussion({ InputField_people: '2', InputField_spy: '1' });
-  const speaker = Number((await helpers.text(page, 'Text_firstSpeaker')).match(/^由 (\d+) 號/)[1]);
+  const speaker = Number((await helpers.text(page, 'Text_firstSpeaker')).match(/^由 (\d+)號/)[1]);
   // Any vote of three players decides the round.
   for (const [number, why] of [
     [(speaker % 3) + 1, 'the round decided'],

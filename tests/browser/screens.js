@@ -36,6 +36,12 @@ async function tour(page, url, visit) {
   await helpers.tap(page, 'Button_toCustom');
   await visit('custom-list menu, a list with a pair', 'Text_customTitle');
   await helpers.tap(page, 'Button_toReady');
+  await page.selectOption('[data-name="Dropdown_puzzle"]', '自訂一');
+  await helpers.tap(page, 'Button_peopleMore');
+  await helpers.tap(page, 'Button_spyMore');
+  await expectShown(page, 'Text_listLine', 'Text_countTotal');
+  await visit('set-up, a custom list chosen and counts stepped', null);
+  await page.selectOption('[data-name="Dropdown_puzzle"]', '謎組一');
 
   await page.fill('[data-name="InputField_people"]', '3');
   await page.fill('[data-name="InputField_spy"]', '1');

@@ -348,10 +348,10 @@ function crossEngineCases(name) {
   test(`${name}: the discussion timer counts down on the page's clock, pauses and runs out with a vibration`, async () => {
     const page = await shared.engine.newPage();
     await helpers.open(page, shared.server.url);
-    await page.select(by('Dropdown_timer'), '每人 30 秒');
-    await helpers.frames(page);
     await page.fill(by('InputField_people'), '3');
     await page.fill(by('InputField_spy'), '1');
+    await page.select(by('Dropdown_timer'), '每人 30 秒');
+    await helpers.frames(page);
     await helpers.tap(page, 'Button_start');
     await helpers.distribute(page);
     // The page's clock moved on by `ms`, and a recorder where the engine may have no vibration.
