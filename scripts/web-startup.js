@@ -115,6 +115,26 @@ async function visitOnce(browser, url, game) {
   await page.close();
 }
 
+// A load that hangs (a busy machine, a lost event) is taken again rather than waited for.
+function deadline(promise, ms = 60000) {
+  let timer;
+  return Promise.race([
+    promise,
+    new Promise((resolve, reject) => {
+      timer = setTimeout(() => reject(new Error('load timed out')), ms);
+    }),
+  ]).finally(() => clearTimeout(timer));
+}
+
+async function loadAgainOnce(...args) {
+  try {
+    return await load(...args);
+  } catch (error) {
+    process.stderr.write(`(${error.message}: once more)`);
+    return load(...args);
+  }
+}
+
 // One load: the times from navigation start, and for the game where its time goes (the responses, the
 // page's own marks).
 async function load(url, game, tap) {
@@ -124,10 +144,10 @@ async function load(url, game, tap) {
     const page = await throttledPage(browser);
     await page.addInitScript(probe, tap);
     await page.goto(url, { waitUntil: 'commit' });
-    const shown = await page.evaluate(() => window.__shown);
+    const shown = await deadline(page.evaluate(() => window.__shown));
     const result = { shown };
     if (tap) {
-      result.distributed = await page.evaluate(() => window.__distributed);
+      result.distributed = await deadline(page.evaluate(() => window.__distributed));
       return result;
     }
     if (game) await page.waitForSelector('html.ready', { timeout: 120000 });
@@ -204,10 +224,10 @@ async function main() {
   try {
     // Interleaved, so a drift of the machine's speed touches both sides alike.
     for (let i = 0; i < loads; i += 1) {
-      runs.game.push(await load(game.url, true, false));
-      runs.static.push(await load(plain.url, false, false));
-      runs.gameTap.push(await load(game.url, true, true));
-      runs.staticTap.push(await load(plain.url, false, true));
+      runs.game.push(await loadAgainOnce(game.url, true, false));
+      runs.static.push(await loadAgainOnce(plain.url, false, false));
+      runs.gameTap.push(await loadAgainOnce(game.url, true, true));
+      runs.staticTap.push(await loadAgainOnce(plain.url, false, true));
       process.stderr.write('.');
     }
     process.stderr.write('\n');
