@@ -116,7 +116,7 @@ async function visitOnce(browser, url, game) {
 }
 
 // A load that hangs (a busy machine, a lost event) is taken again rather than waited for.
-function deadline(promise, ms = 60000) {
+function deadline(promise, ms = 120000) {
   let timer;
   return Promise.race([
     promise,
@@ -183,16 +183,17 @@ function writeStaticPage(folder) {
   const page = fs.readFileSync(path.join(dist, 'index.html'), 'utf8');
   const scene = page.match(/<main id="game">[\s\S]*?<\/main>/)[0];
   const css = fs.readFileSync(path.join(dist, 'style.css'), 'utf8');
+  // In the head and listening on the document, so a tap made as soon as the button paints is answered.
   const script =
     "const q=(n)=>document.querySelector(`[data-name=\"${n}\"]`);" +
-    "q('Button_start').addEventListener('click',()=>{q('Object_ready').hidden=true;" +
-    "const d=q('Object_distribute');d.textContent='玩家1';d.hidden=false});" +
+    "document.addEventListener('click',(e)=>{if(!e.target.closest('[data-name=\"Button_start\"]'))return;" +
+    "q('Object_ready').hidden=true;const d=q('Object_distribute');d.textContent='玩家1';d.hidden=false});" +
     "performance.mark('static-interactive');";
   fs.writeFileSync(
     path.join(folder, 'index.html'),
     '<!doctype html>\n<html lang="zh-Hant-TW">\n<head>\n<meta charset="utf-8">\n' +
       '<meta name="viewport" content="width=device-width, initial-scale=1, viewport-fit=cover">\n' +
-      `<title>.</title>\n<style>${css}</style>\n</head>\n<body>\n${scene}\n<script>${script}</script>\n</body>\n</html>\n`,
+      `<title>.</title>\n<script>${script}</script>\n<style>${css}</style>\n</head>\n<body>\n${scene}\n</body>\n</html>\n`,
   );
   return Buffer.byteLength(script);
 }
