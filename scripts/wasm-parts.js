@@ -102,16 +102,15 @@ for (const section of sections) {
   sizes[label] = (sizes[label] || 0) + section.size;
 }
 
-// The part a function belongs to, by its name.
+// The part a function belongs to, by its name: a library template instantiated for the game's own types
+// counts as the game's (or the engine's).
 function part(name) {
   if (/nlohmann/.test(name)) return 'JSON (nlohmann)';
-  if (/^platform::json|save_json|json_reader|json_writer/i.test(name)) return 'JSON (own reader/writer)';
-  if (/^platform::|^wordmole::platform/.test(name)) return 'engine';
-  if (/printf|fmt_fp|pop_arg|__floatscan|__intscan|strto[dfl]|__trunc|__extend|__mul[tdsx]f|__add[tdsx]f|__div[tdsx]f|__sub[tdsx]f|__fix|__float|scalbn|frexp|wcrtomb|__towrite|__fwrite|__stdio|vfprintf|out\b|fmt_[oux]|getint/.test(name))
+  if (/wordmole/.test(name)) return 'game';
+  if (/platform::/.test(name)) return 'engine';
+  if (/printf|fmt_fp|pop_arg|__floatscan|__intscan|strto[dfl]|__trunc|__extend|__mul[tdsx]f|__add[tdsx]f|__div[tdsx]f|__sub[tdsx]f|__fix|__float|scalbn|frexp|fmt_[oux]|getint/.test(name))
     return 'runtime: printf and float formatting';
-  if (/^(std::|__cxa|__cxx|__gxx|_Unwind|operator new|operator delete|abort_message|demangle|emscripten|dlmalloc|emmalloc|malloc|free|realloc|calloc|mem|str|__|_emscripten|sbrk|stack|dynCall|fflush|fputc|fwrite|fputs|sn?printf|abort|exit|_start|__wasm|legalstub|getenv|isw|tolower|toupper|wmem|wcs|sysconf|pthread|clock|time|locale|newlocale|freelocale|uselocale|iswctype|btowc|mbr|wctob|mbs|__ctype|catch|vsn|\$)/.test(name))
-    return 'runtime';
-  return 'game';
+  return 'runtime';
 }
 
 const parts = {};
