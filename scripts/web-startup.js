@@ -116,7 +116,7 @@ async function visitOnce(browser, url, game) {
 }
 
 // A load that hangs (a busy machine, a lost event) is taken again rather than waited for.
-function deadline(promise, ms = 120000) {
+function deadline(promise, ms = 60000) {
   let timer;
   return Promise.race([
     promise,
@@ -126,13 +126,18 @@ function deadline(promise, ms = 120000) {
   ]).finally(() => clearTimeout(timer));
 }
 
+// Null when the load failed three times: left out of the medians, and counted.
+let lost = 0;
 async function loadAgainOnce(...args) {
-  try {
-    return await load(...args);
-  } catch (error) {
-    process.stderr.write(`(${error.message}: once more)`);
-    return load(...args);
+  for (let attempt = 0; attempt < 3; attempt += 1) {
+    try {
+      return await load(...args);
+    } catch (error) {
+      process.stderr.write(`(${error.message.split('\n')[0]}: once more)`);
+    }
   }
+  lost += 1;
+  return null;
 }
 
 // One load: the times from navigation start, and for the game where its time goes (the responses, the
@@ -183,11 +188,13 @@ function writeStaticPage(folder) {
   const page = fs.readFileSync(path.join(dist, 'index.html'), 'utf8');
   const scene = page.match(/<main id="game">[\s\S]*?<\/main>/)[0];
   const css = fs.readFileSync(path.join(dist, 'style.css'), 'utf8');
-  // In the head and listening on the document, so a tap made as soon as the button paints is answered.
+  // In the head and listening on the document, so a tap made as soon as the button paints is answered
+  // (once the page below it has arrived).
   const script =
     "const q=(n)=>document.querySelector(`[data-name=\"${n}\"]`);" +
     "document.addEventListener('click',(e)=>{if(!e.target.closest('[data-name=\"Button_start\"]'))return;" +
-    "q('Object_ready').hidden=true;const d=q('Object_distribute');d.textContent='玩家1';d.hidden=false});" +
+    "const show=()=>{q('Object_ready').hidden=true;const d=q('Object_distribute');d.textContent='玩家1';d.hidden=false};" +
+    "document.readyState==='loading'?document.addEventListener('DOMContentLoaded',show):show()});" +
     "performance.mark('static-interactive');";
   fs.writeFileSync(
     path.join(folder, 'index.html'),
@@ -239,17 +246,19 @@ async function main() {
     console.log('| | wordmole | static page | ratio | goal |');
     console.log('|---|---|---|---|---|');
     const row = (label, a, b, goal) => {
-      const x = median(a);
-      const y = median(b);
+      const x = median(a.filter(Number.isFinite));
+      const y = median(b.filter(Number.isFinite));
       console.log(`| ${label} | ${x.toFixed(0)} ms | ${y.toFixed(0)} ms | ${(x / y).toFixed(2)} | ${goal} |`);
     };
-    row('set-up screen shown', runs.game.map((r) => r.shown), runs.static.map((r) => r.shown), '1.2');
-    row('interactive', runs.game.map((r) => r.interactive), runs.static.map((r) => r.interactive), '2.0');
-    row('tap at first paint -> distribution shown', runs.gameTap.map((r) => r.distributed), runs.staticTap.map((r) => r.distributed), '2.5');
+    row('set-up screen shown', runs.game.map((r) => r?.shown), runs.static.map((r) => r?.shown), '1.2');
+    row('interactive', runs.game.map((r) => r?.interactive), runs.static.map((r) => r?.interactive), '2.0');
+    row('tap at first paint -> distribution shown', runs.gameTap.map((r) => r?.distributed), runs.staticTap.map((r) => r?.distributed), '2.5');
     console.log('');
     console.log('Game loads, medians from navigation start:');
-    for (const step of Object.keys(runs.game[0].split)) {
-      const times = runs.game.map((r) => r.split[step]).filter((time) => time !== undefined);
+    if (lost) console.log(`(${lost} loads failed three times and are left out)`);
+    const games = runs.game.filter(Boolean);
+    for (const step of Object.keys(games[0].split)) {
+      const times = games.map((r) => r.split[step]).filter((time) => time !== undefined);
       if (times.length) console.log(`  ${step.padEnd(24)} ${median(times).toFixed(0)} ms`);
     }
     if (!warm) {
