@@ -17,7 +17,8 @@
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const { launch, serve, countingRelay, dist } = require('../tests/browser/chromium.js');
+const { execFileSync } = require('node:child_process');
+const { launch, serve, countingRelay, dist, repository } = require('../tests/browser/chromium.js');
 
 function option(name, fallback) {
   const at = process.argv.indexOf(`--${name}`);
@@ -185,8 +186,8 @@ async function load(url, game, tap) {
 // The static page: the set-up screen exactly as the build wrote it, the build's whole stylesheet inline,
 // and a script that answers 開始遊戲 by showing the distribution screen.
 function writeStaticPage(folder) {
-  const page = fs.readFileSync(path.join(dist, 'index.html'), 'utf8');
-  const scene = page.match(/<main id="game">[\s\S]*?<\/main>/)[0];
+  const built = fs.readFileSync(path.join(dist, 'index.html'), 'utf8');
+  const scene = built.match(/<main id="game">[\s\S]*?<\/main>/)[0];
   const css = fs.readFileSync(path.join(dist, 'style.css'), 'utf8');
   // In the head and listening on the document, so a tap made as soon as the button paints is answered
   // (once the page below it has arrived).
@@ -196,12 +197,13 @@ function writeStaticPage(folder) {
     "const show=()=>{q('Object_ready').hidden=true;const d=q('Object_distribute');d.textContent='玩家1';d.hidden=false};" +
     "document.readyState==='loading'?document.addEventListener('DOMContentLoaded',show):show()});" +
     "performance.mark('static-interactive');";
-  fs.writeFileSync(
-    path.join(folder, 'index.html'),
+  const page =
     '<!doctype html>\n<html lang="zh-Hant-TW">\n<head>\n<meta charset="utf-8">\n' +
       '<meta name="viewport" content="width=device-width, initial-scale=1, viewport-fit=cover">\n' +
-      `<title>.</title>\n<script>${script}</script>\n<style>${css}</style>\n</head>\n<body>\n${scene}\n</body>\n</html>\n`,
-  );
+    `<title>.</title>\n<script>${script}</script>\n<style>${css}</style>\n</head>\n<body>\n${scene}\n</body>\n</html>\n`;
+  fs.writeFileSync(path.join(folder, 'index.html'), page);
+  // Compressed beside it as the build does its own files, so the server sends it as it sends the game's.
+  execFileSync(process.execPath, [path.join(repository, 'frontends', 'web', 'cmake', 'compress.js'), path.join(folder, 'index.html')]);
   return Buffer.byteLength(script);
 }
 
