@@ -264,7 +264,7 @@ struct Tally {
     int startup_kills = 0;   // killed while the game starts on an empty directory
     int editor_kills = 0;    // killed while saving the editor's rows
     int round_kills = 0;     // killed while starting rounds
-    int mid_pass_kills = 0;  // the file shows a pass over the rows cut short
+    int mid_pass_kills = 0;  // the file shows a pass over the rows cut short (none: a pass is one write)
     int missing_after_startup = 0;
     int stray_temporaries = 0;  // the most seen at once
     int mid_write_kills = 0;    // a new temporary file stayed behind: the kill hit a save's write
@@ -482,8 +482,8 @@ TEST(CrashSafety, KilledSavesLeaveOneWholeFile)
     // Saves fill most of a pass, so a fair share of the kills must hit one.
     const int pass_kills = tally.kills - tally.startup_kills;
     EXPECT_GE(tally.mid_write_kills * 10, pass_kills) << "fewer than one kill in ten landed in a save's write";
-    EXPECT_GE(tally.mid_pass_kills * 4, tally.editor_kills)
-        << "fewer than one kill in four landed in a pass over the rows";
+    // 儲存 stores its rows in one write: no kill leaves a pass over the rows cut short.
+    EXPECT_EQ(tally.mid_pass_kills, 0) << "kills left a pass over the rows cut short";
     // Without kills between the two removals, "no torn list" would prove nothing.
     EXPECT_GE(tally.between_removals * 4, tally.round_kills)
         << "fewer than one round-start kill in four landed between the two removals";
@@ -497,7 +497,7 @@ TEST(CrashSafety, KilledSavesLeaveOneWholeFile)
               << " after its first 成功存檔); " << tally.mid_write_kills
               << " in a save's write, between its temporary file and the rename); " << tally.torn_kills
               << " left a torn built-in list (" << tally.torn_between << " of them killed between the two removals)"
-              << ", 0 torn or lost files; one pass of 45 saves took about " << static_cast<int>(pass_ms.value_or(0))
+              << ", 0 torn or lost files; one pass over 45 rows took about " << static_cast<int>(pass_ms.value_or(0))
               << " ms, a round start about " << round_ms.value_or(0) << " ms and a start about "
               << static_cast<int>(startup_ms) << " ms; up to " << tally.stray_temporaries
               << " stray temporary files at once" << std::endl;

@@ -192,6 +192,65 @@ TEST(ConsumePair, LeavesWhatTwoSavesLeaveInOneWrite)
     }
 }
 
+TEST(StorePairs, LeavesWhatOneSavePerPairLeavesInOneWrite)
+{
+    std::vector<StoredPair> every_row;
+    for (int row = 0; row < 45; ++row)
+        every_row.push_back({2 * row, "甲" + std::to_string(row), "乙" + std::to_string(row)});
+    struct Case {
+        const char* name;
+        const char* puzzle;
+        std::vector<StoredPair> pairs;
+        int writes;
+    };
+    const Case cases[] = {
+        {"every row", "custom1", every_row, 1},
+        {"a pair past the end stops there", "custom2", {{0, "a", "b"}, {89, "c", "d"}, {2, "e", "f"}}, 1},
+        {"the first pair past the end", "custom3", {{-1, "a", "b"}, {0, "c", "d"}}, 0},
+        {"no list open: rewritten as read", "", {{0, "a", "b"}, {2, "c", "d"}}, 1},
+        {"no pair", "custom4", {}, 0},
+    };
+    Data before = numbered_record();
+    for (auto list : {&Data::puzzle_custom_1, &Data::puzzle_custom_2, &Data::puzzle_custom_3, &Data::puzzle_custom_4})
+        before.*list = std::vector<std::string>(90, "");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto per_pair = game_on(before);
+        bool per_pair_failed = false;
+        try {
+            for (const StoredPair& pair : c.pairs)
+                per_pair->game().main().SaveData(c.puzzle, pair.order, pair.people, pair.spy);
+        } catch (const platform::Failure&) {
+            per_pair_failed = true;
+        }
+
+        testing::TemporaryDirectory directory;
+        CountingStorage storage(directory.path());
+        std::ofstream(storage.data_path() + "//Data.json", std::ios::binary) << file_of(before);
+        platform::DebugLog log;
+        platform::RandomSource random(1);
+        Game game(log, storage, random);
+        game.start();
+        log.take_lines();
+        storage.writes = 0;
+
+        bool failed = false;
+        try {
+            game.main().store_pairs(c.puzzle, c.pairs);
+        } catch (const platform::Failure&) {
+            failed = true;
+        }
+
+        std::ifstream file(storage.data_path() + "//Data.json", std::ios::binary);
+        std::ostringstream text;
+        text << file.rdbuf();
+        EXPECT_EQ(text.str(), per_pair->save_file());
+        EXPECT_EQ(log.take_lines(), per_pair->log());
+        EXPECT_EQ(failed, per_pair_failed);
+        EXPECT_EQ(storage.writes, c.writes);
+    }
+}
+
 TEST(SaveData, RewritesTheFileUnchangedForAnotherKey)
 {
     struct Case {

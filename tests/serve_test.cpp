@@ -235,7 +235,7 @@ TEST(RequestedRange, AnswersOnlyBytesInsideTheBody)
     }
 }
 
-TEST(ContentSecurityPolicy, AllowsEachInlineScriptByItsHashAndNoOther)
+TEST(ContentSecurityPolicy, AllowsEachInlineScriptAndStyleByItsHashAndNoOther)
 {
     const std::string policy = wordmole::content_security_policy(
         "<head><script>x()</script><script src=\"app.js\" defer></script>\n<script type=\"module\">\n  a = 1;\n"
@@ -244,6 +244,10 @@ TEST(ContentSecurityPolicy, AllowsEachInlineScriptByItsHashAndNoOther)
               "default-src 'self'; script-src 'self' 'wasm-unsafe-eval' "
               "'sha256-D6IGS8VMvCoyaR/l0h9tERrBTATY01CoPS7l6xDv0kI=' "
               "'sha256-Ma5l7tGA7KWqW+3K7fn/HaAiYph6iEusXJDrkrrKioE='; "
+              "object-src 'none'; base-uri 'none'; form-action 'none'; frame-ancestors 'none'");
+    EXPECT_EQ(wordmole::content_security_policy("<style>x()</style><link rel=\"stylesheet\" href=\"a.css\"><style>"),
+              "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; "
+              "style-src 'self' 'sha256-D6IGS8VMvCoyaR/l0h9tERrBTATY01CoPS7l6xDv0kI='; "
               "object-src 'none'; base-uri 'none'; form-action 'none'; frame-ancestors 'none'");
     EXPECT_EQ(wordmole::content_security_policy("<p>no scripts</p><script>unclosed"),
               "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; "

@@ -31,6 +31,7 @@ public:
     enum class Refuse { Nothing, Writes, Everything };
     Refuse refuse = Refuse::Nothing;
     int writes_left = -1;  // once 0, every write fails, as a storage that fills up does
+    std::size_t largest = std::string::npos;  // a longer file is refused, as a nearly full storage refuses it
     std::map<std::string, std::string> files;
 
     std::string data_path() const override { return "/wordmole"; }
@@ -48,7 +49,7 @@ public:
     }
     void write_text(const std::string& path, std::string_view text) override
     {
-        if (refuse != Refuse::Nothing || writes_left == 0)
+        if (refuse != Refuse::Nothing || writes_left == 0 || text.size() > largest)
             throw platform::Failure("cannot write \"" + path + "\": browser storage refused it");
         if (writes_left > 0)
             --writes_left;
@@ -264,7 +265,8 @@ TEST(StorageHealth, AFailedSaveIsNoSavedOneAndLeavingAsksAgain)
     t.row(2, "紅茶", "綠茶");
     const char* halfway = "儲存失敗：第 1、2 列已儲存，第 3 列沒有儲存；請再按一次儲存";
 
-    storage.writes_left = 2;  // one write per row: the third fails
+    // Room for the first two rows' words and no more: the third row is refused.
+    storage.largest = storage.files.at(save_key).size() + std::string("貓狗蘋果香蕉").size();
     EXPECT_EQ(t.tap("Button_save", 0), TapOutcome::Ran);
     EXPECT_EQ(t.element("Text_saveReport").text(), halfway);
     EXPECT_TRUE(t.game->part<wordmole::TapFilter>().edits_unsaved());
@@ -276,7 +278,7 @@ TEST(StorageHealth, AFailedSaveIsNoSavedOneAndLeavingAsksAgain)
     EXPECT_EQ(t.tap("Button_toCustom", 300), TapOutcome::Asked);
     EXPECT_EQ(t.game->main().control, "customing_OK");
 
-    storage.writes_left = -1;
+    storage.largest = std::string::npos;
     EXPECT_EQ(t.tap("Button_save", 400), TapOutcome::Ran);
     EXPECT_EQ(t.element("Text_saveReport").text(), "已儲存，共 3 對");
     EXPECT_EQ(t.tap("Button_toCustom", 500), TapOutcome::Ran);

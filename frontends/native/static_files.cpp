@@ -331,23 +331,38 @@ std::string sha256_base64(std::string_view text)
 
 }
 
-std::string content_security_policy(std::string_view page)
+namespace {
+
+// The SHA-256 sources of each `<tag>` element of `page` without a src: its text, exactly, is what the
+// browser hashes.
+std::string inline_hashes(std::string_view page, std::string_view tag_name)
 {
-    std::string scripts = "'self' 'wasm-unsafe-eval'";
-    // Each <script> element without a src: its text, exactly, is what the browser hashes.
-    for (std::size_t at = page.find("<script"); at != std::string_view::npos; at = page.find("<script", at)) {
+    const std::string open = "<" + std::string(tag_name);
+    const std::string close_tag = "</" + std::string(tag_name);
+    std::string hashes;
+    for (std::size_t at = page.find(open); at != std::string_view::npos; at = page.find(open, at)) {
         const auto tag_end = page.find('>', at);
         if (tag_end == std::string_view::npos)
             break;
         const std::string_view tag = page.substr(at, tag_end - at);
-        const auto close = page.find("</script", tag_end);
+        const auto close = page.find(close_tag, tag_end);
         if (close == std::string_view::npos)
             break;
         if (tag.find(" src=") == std::string_view::npos)
-            scripts += " 'sha256-" + sha256_base64(page.substr(tag_end + 1, close - tag_end - 1)) + "'";
+            hashes += " 'sha256-" + sha256_base64(page.substr(tag_end + 1, close - tag_end - 1)) + "'";
         at = close;
     }
-    return "default-src 'self'; script-src " + scripts
+    return hashes;
+}
+
+}
+
+std::string content_security_policy(std::string_view page)
+{
+    const std::string scripts = "'self' 'wasm-unsafe-eval'" + inline_hashes(page, "script");
+    // The first screen's style written into the page; style attributes stay refused.
+    const std::string styles = inline_hashes(page, "style");
+    return "default-src 'self'; script-src " + scripts + (styles.empty() ? "" : "; style-src 'self'" + styles)
         + "; object-src 'none'; base-uri 'none'; form-action 'none'; frame-ancestors 'none'";
 }
 

@@ -65,7 +65,7 @@ RangeRequest requested_range(std::string_view range, std::uint64_t size);
 
 // The Content-Security-Policy for a page: scripts only from the site (and the
 // module compiled by them), each inline <script> of `page` allowed by its
-// SHA-256, no inline style, no plug-ins, no framing.
+// SHA-256, each inline <style> likewise, no style attribute, no plug-ins, no framing.
 std::string content_security_policy(std::string_view page);
 
 // The bounds on a request's headers; beyond them the answer is 431.

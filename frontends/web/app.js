@@ -332,6 +332,7 @@
     if (changes) apply(JSON.parse(changes));
     if (pendingTop.size) scrollPendingViewports();
     if (changes) followWakeLock();
+    if (changes && !laterAsked && roundOnScreen()) askForLater();
     if (changes) followHistory();
     playCues(module._wordmole_cues());
     frames += 1;
@@ -440,6 +441,14 @@
     const lock = wakeLock;
     wakeLock = null;
     if (lock) lock.release().catch(() => {});
+  }
+
+  // The offline copy's icons, fetched once a round has started rather than beside the first load.
+  let laterAsked = false;
+
+  function askForLater() {
+    laterAsked = true;
+    if ('serviceWorker' in navigator) navigator.serviceWorker.ready.then((registration) => registration.active?.postMessage('wordmole-later'));
   }
 
   // The browser drops the lock when the page is hidden; take it again on return.

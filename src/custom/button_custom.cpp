@@ -11,6 +11,7 @@
 #include "save/data.hpp"
 #include "save/word_lists.hpp"
 
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -79,19 +80,29 @@ void Button::getCustom()
 
 void Button::save_rows()
 {
-    platform::Element& rows = editor_rows(scene());
-    const int label = rows.child(0).child(0).child_count() - 1;
-    for (int row = 0, order = 0; row < rows.child_count(); ++row, order += 2) {
-        const std::string people = rows.child(row).child(0).child(label).text();
-        if (people.empty())
-            continue;
-        const std::string spy = rows.child(row).child(1).child(label).text();
-        if (spy.empty())
-            continue;
-        // One full save per row. With no list opened yet the key matches no
-        // list, and the save rewrites the file unchanged.
-        main().SaveData(round().customPart.value_or(""), order, people, spy);
+    // Every row holding two words, stored in one write that leaves what one full save per row would. With
+    // no list opened yet the key matches no list, and the save rewrites the file unchanged.
+    std::vector<StoredPair> pairs;
+    std::exception_ptr stopped;
+    try {
+        platform::Element& rows = editor_rows(scene());
+        const int label = rows.child(0).child(0).child_count() - 1;
+        for (int row = 0, order = 0; row < rows.child_count(); ++row, order += 2) {
+            std::string people = rows.child(row).child(0).child(label).text();
+            if (people.empty())
+                continue;
+            std::string spy = rows.child(row).child(1).child(label).text();
+            if (spy.empty())
+                continue;
+            pairs.push_back({order, std::move(people), std::move(spy)});
+        }
+    } catch (const std::exception&) {
+        // A row that cannot be read stops the command there, after the rows above it are stored.
+        stopped = std::current_exception();
     }
+    main().store_pairs(round().customPart.value_or(""), pairs);
+    if (stopped)
+        std::rethrow_exception(stopped);
 }
 
 void Button::language()

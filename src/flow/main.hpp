@@ -6,8 +6,16 @@
 #include "save/data.hpp"
 
 #include <string>
+#include <vector>
 
 namespace wordmole {
+
+// One editor row to store: entries `order` and `order` + 1 of a custom list.
+struct StoredPair {
+    int order = 0;
+    std::string people;
+    std::string spy;
+};
 
 class Main final : public platform::Component {
 public:
@@ -33,6 +41,9 @@ public:
     void consume_pair(const std::string& puzzle, int order);
     // Stores a pair at entries `order` and `order` + 1 of the custom list whose key is `puzzle` ("custom1" and on).
     void SaveData(const std::string& puzzle, int order, const std::string& people, const std::string& spy);
+    // What SaveData(puzzle, order, people, spy) for each pair in turn leaves in the file and the log, in
+    // one read and one write: the file and its lines once per pair stored, up to a pair that fails.
+    void store_pairs(const std::string& puzzle, const std::vector<StoredPair>& pairs);
     // Stores the title setting.
     void SaveData(const std::string& language);
 

@@ -10,6 +10,7 @@
 #include "save/word_lists.hpp"
 
 #include <cstdint>
+#include <exception>
 
 namespace wordmole {
 
@@ -83,6 +84,47 @@ void Main::SaveData(const std::string& puzzle, int order, const std::string& peo
         entry(list, std::int64_t{order} + 1, puzzle) = spy;
     }
     write_record(*this, data);
+}
+
+void Main::store_pairs(const std::string& puzzle, const std::vector<StoredPair>& pairs)
+{
+    if (pairs.empty())
+        return;
+    Data data = ReadData();
+    const WordList* custom = find_word_list(&WordList::key, puzzle);
+    std::size_t stored = 0;
+    std::exception_ptr stopped;
+    for (const StoredPair& pair : pairs) {
+        if (custom && custom->custom()) {
+            std::vector<std::string>& list = data.*custom->member;
+            try {
+                // Both entries checked before either changes: a pair that fails leaves nothing behind.
+                entry(list, pair.order, puzzle);
+                entry(list, std::int64_t{pair.order} + 1, puzzle);
+            } catch (const std::exception&) {
+                stopped = std::current_exception();
+                break;
+            }
+            list[static_cast<std::size_t>(pair.order)] = pair.people;
+            list[static_cast<std::size_t>(pair.order) + 1] = pair.spy;
+        }
+        ++stored;
+    }
+    if (stored > 0) {
+        try {
+            write_save_file(storage(), data);
+        } catch (const std::exception&) {
+            // A storage too full for the whole list may still take its first pairs, as one save per pair
+            // would have left them: the file is unchanged, so the pairs are saved again that way.
+            for (const StoredPair& pair : pairs)
+                SaveData(puzzle, pair.order, pair.people, pair.spy);
+            return;
+        }
+        for (std::size_t line = 0; line < stored; ++line)
+            log().write("成功存檔");
+    }
+    if (stopped)
+        std::rethrow_exception(stopped);
 }
 
 void Main::SaveData(const std::string& language)

@@ -103,13 +103,22 @@ function useServerAndBrowser() {
 }
 
 // A TCP relay in front of a server that counts the bytes crossing it each way (`down`: the answers),
-// whoever sends them: the page or its service worker.
+// whoever sends them: the page or its service worker. `files` holds the answers' bytes by the path
+// asked for (the server closes each connection after one answer).
 function countingRelay(target) {
   const net = require('node:net');
-  const counts = { up: 0, down: 0 };
+  const counts = { up: 0, down: 0, files: {} };
   const sockets = new Set();
   const relay = net.createServer((client) => {
     const upstream = net.connect(Number(target.port), target.hostname);
+    let asked = null;
+    client.once('data', (data) => {
+      asked = data.toString('latin1').match(/^[A-Z]+ (\S+)/)?.[1] || '?';
+    });
+    upstream.on('data', (data) => {
+      const file = asked || '?';
+      counts.files[file] = (counts.files[file] || 0) + data.length;
+    });
     for (const socket of [client, upstream]) {
       socket.setNoDelay(true);
       sockets.add(socket);

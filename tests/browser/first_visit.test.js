@@ -22,7 +22,8 @@ test('the offline copy is made without downloading the shell again', async (t) =
     const cache = await caches.open((await caches.keys()).find((key) => key.startsWith('wordmole-')));
     return (await cache.keys()).length;
   });
-  assert.ok(cached >= 8, `${cached} files in the offline copy`);
+  // The page, its three scripts, the module and the manifest; the icons come once a round has started.
+  assert.ok(cached >= 6, `${cached} files in the offline copy`);
   // The module alone, sent compressed, is most of a visit: a second download would double it. The
   // rest is the other files and every answer's headers (the security headers some 0.5 KB each).
   const wasm = fs.statSync(path.join(dist, 'wordmole.wasm.br')).size;

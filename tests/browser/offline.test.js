@@ -21,9 +21,23 @@ test('the page loads again and plays with the network off', async () => {
     const cache = await caches.open(keys.find((key) => key.startsWith('wordmole-')));
     return (await cache.keys()).map((request) => new URL(request.url).pathname);
   });
-  for (const file of ['/', '/index.html', '/app.js', '/style.css', '/wordmole.js', '/wordmole.wasm']) {
+  for (const file of ['/', '/app.js', '/access.js', '/wordmole.js', '/wordmole.wasm']) {
     assert.ok(cached.includes(file), `${file} is cached: ${cached.join(' ')}`);
   }
+  // The icons wait for a round: none moves beside the first load, all are kept once one has started.
+  assert.deepEqual(cached.filter((file) => file.startsWith('/icons/')), []);
+  await page.fill('[data-name="InputField_people"]', '3');
+  await page.fill('[data-name="InputField_spy"]', '1');
+  await helpers.tap(page, 'Button_start');
+  const icons = () =>
+    page.evaluate(async () => {
+      const cache = await caches.open((await caches.keys()).find((key) => key.startsWith('wordmole-')));
+      return (await cache.keys()).filter((request) => request.url.includes('/icons/')).length;
+    });
+  for (let tries = 0; tries < 100 && (await icons()) < 6; tries += 1) await page.waitForTimeout(100);
+  assert.equal(await icons(), 6);
+  // Back at set-up, the round just started forgotten.
+  await helpers.open(page, shared.server.url);
 
   await context.setOffline(true);
   try {

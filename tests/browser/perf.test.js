@@ -1,5 +1,7 @@
-// Times the two commands that save in headless Chromium and prints them: Startgame with a built-in list and getCustom with 45 filled rows.
+// Times the two commands that save in headless Chromium and prints them: Startgame with a built-in list and getCustom with 45 filled rows;
+// and the editor's opening, to its screen shown, with its longest frame.
 // The timings are printed, never asserted (the goals, under 5 ms and under 50 ms, are for a person to read).
+// WORDMOLE_PERF_CPU=4 slows the page's CPU that many times (Chromium's throttling), as a cheap phone.
 'use strict';
 
 const { test } = require('node:test');
@@ -7,6 +9,7 @@ const assert = require('node:assert/strict');
 const { useServerAndBrowser, helpers } = require('./chromium.js');
 
 const repetitions = Number(process.env.WORDMOLE_PERF_REPETITIONS || 7);
+const cpu = Number(process.env.WORDMOLE_PERF_CPU || 1);
 
 const shared = useServerAndBrowser();
 
@@ -29,12 +32,23 @@ function timeClick(page, name) {
 
 function report(what, goal, times) {
   const shown = times.map((time) => time.toFixed(2)).join(' ');
-  console.log(`browser timing: ${what}: median ${median(times).toFixed(2)} ms (goal < ${goal} ms) over ${times.length} runs: ${shown}`);
+  console.log(
+    `browser timing: ${what}: median ${median(times).toFixed(2)} ms (goal < ${goal} ms) over ${times.length} runs, CPU x${cpu}: ${shown}`,
+  );
+}
+
+async function openPage() {
+  const page = await shared.browser.context.newPage();
+  await helpers.open(page, shared.server.url);
+  if (cpu !== 1) {
+    const session = await page.context().newCDPSession(page);
+    await session.send('Emulation.setCPUThrottlingRate', { rate: cpu });
+  }
+  return page;
 }
 
 test('Startgame with a built-in list, timed', async () => {
-  const page = await shared.browser.context.newPage();
-  await helpers.open(page, shared.server.url);
+  const page = await openPage();
   await page.selectOption('[data-name="Dropdown_puzzle"]', '謎組一');
   await page.fill('[data-name="InputField_people"]', '2');
   await page.fill('[data-name="InputField_spy"]', '1');
@@ -54,8 +68,7 @@ test('Startgame with a built-in list, timed', async () => {
 });
 
 test('getCustom with 45 filled rows, timed', async () => {
-  const page = await shared.browser.context.newPage();
-  await helpers.open(page, shared.server.url);
+  const page = await openPage();
   await helpers.tap(page, 'Button_option');
   await helpers.tap(page, 'Button_custom1');
   const rows = page.locator('[data-name="Rows"] input');
@@ -74,5 +87,42 @@ test('getCustom with 45 filled rows, timed', async () => {
   assert.equal(saved.length, 1);
   assert.match(saved[0], new RegExp(`"puzzle_custom_1":\\["詞${repetitions - 1}-0","詞${repetitions - 1}-1"`));
   report('getCustom with 45 filled rows', 50, times);
+  await page.close();
+});
+
+// From the tap on a list's button to the first frame that shows the editor (the two frames of the
+// screen's promotion included), and the longest frame on the way.
+test('the editor opening, timed', async () => {
+  const page = await openPage();
+  await helpers.tap(page, 'Button_option');
+  const times = [];
+  const frames = [];
+  for (let run = 0; run < repetitions; run += 1) {
+    const opening = await page.evaluate(
+      () =>
+        new Promise((resolve) => {
+          const editor = document.querySelector('[data-name="Object_customing"]');
+          const start = performance.now();
+          let last = start;
+          let longest = 0;
+          const look = (now) => {
+            longest = Math.max(longest, now - last);
+            last = now;
+            if (editor.hidden) requestAnimationFrame(look);
+            else resolve({ shown: performance.now() - start, longest: Math.max(longest, performance.now() - last) });
+          };
+          document.querySelector('[data-name="Button_custom1"]').click();
+          requestAnimationFrame(look);
+        }),
+    );
+    // Its first frame painted, then back to the menu for the next run.
+    await helpers.frames(page, 2);
+    assert.equal(await helpers.shown(page, 'Object_customing'), true);
+    times.push(opening.shown);
+    frames.push(opening.longest);
+    await helpers.tap(page, 'Button_toCustom');
+  }
+  report('the editor opened', 50, times);
+  report('the longest frame while it opened', 50, frames);
   await page.close();
 });

@@ -220,6 +220,8 @@ test('every answer carries the security headers, 304s and errors included', asyn
   const page = fs.readFileSync(path.join(dist, 'index.html'), 'utf8');
   const script = page.match(/<script>([\s\S]*?)<\/script>/)[1];
   const hash = crypto.createHash('sha256').update(script).digest('base64');
+  const style = page.match(/<style>([\s\S]*?)<\/style>/)[1];
+  const styleHash = crypto.createHash('sha256').update(style).digest('base64');
   const tag = (await attacks.get(port(), '/app.js')).headers.etag;
   const cases = [
     ['/', {}, 200],
@@ -238,7 +240,8 @@ test('every answer carries the security headers, 304s and errors included', asyn
     assert.deepEqual(directives['default-src'], ["'self'"], `${status}: ${policy}`);
     assert.deepEqual(directives['script-src'], ["'self'", "'wasm-unsafe-eval'", `'sha256-${hash}'`], `${status}: ${policy}`);
     assert.deepEqual(directives['frame-ancestors'], ["'none'"], `${status}: ${policy}`);
-    assert.equal(directives['style-src'], undefined, `${status}: ${policy}`);
+    // The stylesheet inline in the page, by its hash; no style attribute.
+    assert.deepEqual(directives['style-src'], ["'self'", `'sha256-${styleHash}'`], `${status}: ${policy}`);
     assert.ok(!policy.includes('unsafe-inline'), policy);
   }
   const post = await attacks.raw(port(), 'POST /app.js HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\nContent-Length: 0\r\n\r\n');

@@ -179,21 +179,24 @@ test('beforeunload: leaving with unsaved editor rows asks the browser first', as
 });
 
 test('a failed 儲存 says which rows were kept, and leaving still asks', async () => {
-  // Writes fail once `writesLeft` runs out, as a full storage does.
+  // A save file longer than `largest` is refused, as a nearly full storage refuses it.
   const page = await pageWith(() => {
     const setItem = Storage.prototype.setItem;
-    window.writesLeft = Infinity;
+    window.largest = Infinity;
     Storage.prototype.setItem = function (key, value) {
-      if (window.writesLeft <= 0) throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
-      window.writesLeft -= 1;
+      if (key.endsWith('Data.json') && value.length > window.largest) {
+        throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+      }
       return setItem.call(this, key, value);
     };
   });
   const rows = await openEditor(page);
   const words = ['貓', '狗', '蘋果', '香蕉', '紅茶', '綠茶'];
   for (const [i, word] of words.entries()) await rows.nth(i).fill(word);
+  // Room for the first two rows' words and no more.
   await page.evaluate(() => {
-    window.writesLeft = 2;
+    const save = Object.keys(localStorage).find((key) => key.endsWith('Data.json'));
+    window.largest = localStorage.getItem(save).length + '貓狗蘋果香蕉'.length;
   });
   await helpers.tap(page, 'Button_save');
   assert.equal(await helpers.text(page, 'Text_saveReport'), '儲存失敗：第 1、2 列已儲存，第 3 列沒有儲存；請再按一次儲存');
@@ -203,16 +206,13 @@ test('a failed 儲存 says which rows were kept, and leaving still asks', async 
   assert.equal(await helpers.text(page, 'Text_saveReport'), '還有沒儲存的修改；再按一次返回就不儲存');
 
   // Asked once, then a save that fails again: leaving asks again.
-  await page.evaluate(() => {
-    window.writesLeft = 0;
-  });
   await helpers.tap(page, 'Button_save');
   assert.equal(await helpers.text(page, 'Text_saveReport'), '儲存失敗：第 1、2 列已儲存，第 3 列沒有儲存；請再按一次儲存');
   await helpers.tap(page, 'Button_toCustom');
   assert.equal(await helpers.shown(page, 'Object_customing'), true, 'asked again after the failed save');
 
   await page.evaluate(() => {
-    window.writesLeft = Infinity;
+    window.largest = Infinity;
   });
   await helpers.tap(page, 'Button_save');
   assert.equal(await helpers.text(page, 'Text_saveReport'), '已儲存，共 3 對');
