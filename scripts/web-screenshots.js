@@ -248,8 +248,9 @@ async function houseRules(url, viewport, named) {
   await tap('Button_confirm');
   await page.fill(by('InputField_blankGuess'), civilians);
   await tap('Button_guessWord');
-  await shot('guess-won', 'Text_discuss');
+  await shot('guess-won', 'Text_blankGuessResult');
   await close();
+}
 
 // A game night at 390x844 and 320x568: the names panel, the named deal, the seat buttons, the verdict's
 // recap with the points and the scores, the scores on the set-up screen and 重新計分 armed.
