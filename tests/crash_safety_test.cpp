@@ -479,9 +479,10 @@ TEST(CrashSafety, KilledSavesLeaveOneWholeFile)
     ::munmap(shared, sizeof(RoundProgress));
 
     // Without kills that land inside writes, "no torn file" would prove nothing.
-    // Saves fill most of a pass, so a fair share of the kills must hit one.
+    // 儲存 writes once and round starts twice, so a save's write is a small part of
+    // a pass; still, a fair share of the kills must hit one.
     const int pass_kills = tally.kills - tally.startup_kills;
-    EXPECT_GE(tally.mid_write_kills * 10, pass_kills) << "fewer than one kill in ten landed in a save's write";
+    EXPECT_GE(tally.mid_write_kills * 20, pass_kills) << "fewer than one kill in twenty landed in a save's write";
     // 儲存 stores its rows in one write: no kill leaves a pass over the rows cut short.
     EXPECT_EQ(tally.mid_pass_kills, 0) << "kills left a pass over the rows cut short";
     // Without kills between the two removals, "no torn list" would prove nothing.

@@ -203,8 +203,11 @@ TEST(ResumeAfterKill, EveryKilledRoundComesBackWithItsSeatsAndWordsAndNoWordShow
                 EXPECT_EQ(step, kept.at("step"));
         }
 
-        // A kill at a random moment of play: within a round or two.
-        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 50000)(random)));
+        // A kill at a random moment of play: within a round or two. Each further
+        // pass over the kills (a slow machine, a sanitizer build) waits twice as
+        // long, so the children still play whole rounds between kills.
+        const int window = 50000 << std::min<long long>(child / kills, 3);
+        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, window)(random)));
         ::kill(pid, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
