@@ -18,6 +18,7 @@
 #include "platform/element.hpp"
 #include "platform/failure.hpp"
 #include "platform/parse_int.hpp"
+#include "round/round_json.hpp"
 #include "round/temporality.hpp"
 
 #include <nlohmann/json.hpp>
@@ -47,11 +48,6 @@ Json number(float value)
     char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     return std::strtod(std::string(buffer, result.ptr).c_str(), nullptr);
-}
-
-Json optional_text(const std::optional<std::string>& text)
-{
-    return text ? Json(*text) : Json(nullptr);
 }
 
 // Splits off the first space-separated word.
@@ -256,21 +252,7 @@ std::string Driver::state()
     // A component the game lacks would be a wiring fault; report it, do not crash.
     try {
         const Temporality& round = m_game->round();
-        Json temporality = {
-            {"int_people", round.int_people},
-            {"int_spy", round.int_spy},
-            {"int_whiteboard", round.int_whiteboard},
-            {"int_total", round.int_total},
-            {"int_survival_people", round.int_survival_people},
-            {"int_survival_spy", round.int_survival_spy},
-            {"int_survival_whiteboard", round.int_survival_whiteboard},
-            {"int_survival_total", round.int_survival_total},
-            {"order", round.order},
-            {"cipher_people", optional_text(round.cipher_people)},
-            {"cipher_spy", optional_text(round.cipher_spy)},
-            {"stopGame", round.stopGame},
-            {"customPart", optional_text(round.customPart)},
-        };
+        Json temporality = round_json<Json>(round);
         Json answer = {
             {"Main.control", m_game->main().control},
             {"Main.delate", m_game->main().current_delate()},

@@ -15,6 +15,7 @@
 #include "platform/frame_loop.hpp"
 #include "platform/scene.hpp"
 #include "platform/storage.hpp"
+#include "round/round_json.hpp"
 #include "round/set_up.hpp"
 #include "round/temporality.hpp"
 
@@ -51,10 +52,6 @@ void put_on(const platform::Ref& ref, bool value)
         ref->set_active(value);
 }
 
-Json optional_json(const std::optional<std::string>& text)
-{
-    return text ? Json(*text) : Json(nullptr);
-}
 std::optional<std::string> optional_text(const Json& value)
 {
     if (value.is_null())
@@ -164,22 +161,7 @@ std::string RoundKeeper::kept_text()
         {"build", build_id()},
         {"screen", discussing ? "discuss" : "distribute"},
         {"step", step},
-        {"round",
-         {
-             {"int_people", round.int_people},
-             {"int_spy", round.int_spy},
-             {"int_whiteboard", round.int_whiteboard},
-             {"int_total", round.int_total},
-             {"int_survival_people", round.int_survival_people},
-             {"int_survival_spy", round.int_survival_spy},
-             {"int_survival_whiteboard", round.int_survival_whiteboard},
-             {"int_survival_total", round.int_survival_total},
-             {"order", round.order},
-             {"cipher_people", optional_json(round.cipher_people)},
-             {"cipher_spy", optional_json(round.cipher_spy)},
-             {"stopGame", round.stopGame},
-             {"customPart", optional_json(round.customPart)},
-         }},
+        {"round", round_json<Json>(round)},
         {"texts",
          {
              {"playerNumber", text_of(ui.Text_playerNumber)},
