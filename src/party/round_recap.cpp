@@ -15,23 +15,6 @@
 
 namespace wordmole {
 
-namespace {
-
-const char* role_name(int role)
-{
-    switch (role) {
-    case role_civilian:
-        return "平民";
-    case role_spy:
-        return "臥底";
-    case role_blank:
-        return "白板";
-    }
-    return "";
-}
-
-}
-
 std::string RoundRecap::text(const std::vector<std::pair<int, int>>& outs, const std::function<std::string(int)>& label,
                              const std::string& people_word, const std::string& spy_word)
 {

@@ -15,24 +15,6 @@
 
 namespace wordmole {
 
-namespace {
-
-// Each role's name, by role code.
-const char* role_name(int role)
-{
-    switch (role) {
-    case role_civilian:
-        return "平民";
-    case role_spy:
-        return "臥底";
-    case role_blank:
-        return "白板";
-    }
-    return nullptr;
-}
-
-}
-
 void SeatList::start()
 {
     m_label = scene().find("Text_seats");

@@ -18,6 +18,13 @@ inline constexpr int role_out = 3;
 // The colour of each role's texts, by role code (civilian, spy, blank).
 inline constexpr const char* role_colours[] = {"#5EBCF0FF", "#FF6F6FFF", "#F8FF81FF"};
 
+// Each role's name as players read it, by role code (civilian, spy or blank); none for other codes.
+inline const char* role_name(int role)
+{
+    constexpr const char* names[] = {"平民", "臥底", "白板"};
+    return role >= role_civilian && role <= role_blank ? names[role] : nullptr;
+}
+
 // `text` in the colour of `role` (civilian, spy or blank), as colour markup for a text label.
 inline std::string coloured(int role, const std::string& text)
 {
