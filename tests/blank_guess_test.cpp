@@ -33,8 +33,9 @@ std::unique_ptr<TestGame> discussion(const std::vector<int>& deal, bool rule)
 {
     auto t = TestGame::fresh();
     t->settle();
-    if (rule)
+    if (rule) {
         EXPECT_TRUE(t->press("Button_blankGuessRule"));
+    }
     wordmole::testing::start_known_round(*t, deal);
     t->game().main().control = "discuss";
     t->settle();

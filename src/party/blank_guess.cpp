@@ -5,6 +5,7 @@
 
 #include "flow/text_control.hpp"
 #include "game/events.hpp"
+#include "party/kept_file.hpp"
 #include "party/player_names.hpp"
 #include "party/seat_names.hpp"
 #include "party/table_events.hpp"
@@ -149,7 +150,7 @@ std::string BlankGuess::folded(std::string_view text)
 
 std::string BlankGuess::path() const
 {
-    return storage().data_path() + "//" + blank_guess_file_name;
+    return kept_path(storage(), blank_guess_file_name);
 }
 
 void BlankGuess::start()
@@ -293,22 +294,18 @@ void BlankGuess::draw()
 void BlankGuess::read_rule()
 {
     // Silent on failure: a rule that cannot be read is off, as it is for a new table.
+    const auto kept = read_kept(storage(), path(), m_written);
+    if (!kept)
+        return;
     try {
-        if (!storage().exists(path()))
-            return;
-        const Json kept = Json::parse(storage().read_text(path()));
-        m_rule = kept.at("on").get<bool>();
-    } catch (const platform::Failure&) {
+        m_rule = kept->at("on").get<bool>();
     } catch (const Json::exception&) {
     }
 }
 
 void BlankGuess::write_rule()
 {
-    try {
-        storage().write_text(path(), Json{{"on", m_rule}}.dump() + "\n");
-    } catch (const platform::Failure&) {
-    }
+    write_kept(storage(), path(), Json{{"on", m_rule}}, m_written);
 }
 
 }

@@ -57,6 +57,7 @@ private:
     platform::Element* m_result = nullptr;
 
     bool m_rule = false;
+    std::string m_written;         // what BlankGuess.json holds as far as this game knows
     int m_votes = 0;               // votes counted this round and not taken back
     std::optional<Asked> m_asked;  // the latest blank asked this round
 };

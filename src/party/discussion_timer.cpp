@@ -4,6 +4,7 @@
 #include "party/discussion_timer.hpp"
 
 #include "game/events.hpp"
+#include "party/kept_file.hpp"
 #include "party/player_names.hpp"
 #include "party/seat_names.hpp"
 #include "party/table_events.hpp"
@@ -56,7 +57,7 @@ std::string DiscussionTimer::shown_time(std::int64_t ms)
 
 std::string DiscussionTimer::path() const
 {
-    return storage().data_path() + "//" + timer_file_name;
+    return kept_path(storage(), timer_file_name);
 }
 
 void DiscussionTimer::start()
@@ -279,26 +280,22 @@ void DiscussionTimer::draw()
 void DiscussionTimer::read_choice()
 {
     // Silent on failure: a choice that cannot be read is off, as it is for a new table.
+    const auto kept = read_kept(storage(), path(), m_written);
+    if (!kept)
+        return;
     try {
-        if (!storage().exists(path()))
-            return;
-        const Json kept = Json::parse(storage().read_text(path()));
-        const std::string key = kept.at("choice").get<std::string>();
+        const std::string key = kept->at("choice").get<std::string>();
         const auto found = std::find_if(choices.begin(), choices.end(), [&](const Choice& c) { return c.key == key; });
         if (found != choices.end())
             m_choice = &*found;
-        m_muted = kept.at("muted").get<bool>();
-    } catch (const platform::Failure&) {
+        m_muted = kept->at("muted").get<bool>();
     } catch (const Json::exception&) {
     }
 }
 
 void DiscussionTimer::write_choice()
 {
-    try {
-        storage().write_text(path(), Json{{"choice", m_choice->key}, {"muted", m_muted}}.dump() + "\n");
-    } catch (const platform::Failure&) {
-    }
+    write_kept(storage(), path(), Json{{"choice", m_choice->key}, {"muted", m_muted}}, m_written);
 }
 
 }

@@ -75,6 +75,7 @@ private:
 
     const Choice* m_choice = &choices[0];
     bool m_muted = false;
+    std::string m_written;   // what Timer.json holds as far as this game knows
     bool m_talking = false;  // a discussion is open with this choice timing it
     bool m_running = false;
     bool m_ran_out = false;

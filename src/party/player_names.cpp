@@ -4,6 +4,7 @@
 #include "flow/button.hpp"
 #include "flow/text_control.hpp"
 #include "game/events.hpp"
+#include "party/kept_file.hpp"
 #include "party/seat_names.hpp"
 #include "platform/events.hpp"
 #include "platform/failure.hpp"
@@ -43,7 +44,7 @@ int count_of(const platform::Ref& field)
 
 std::string PlayerNames::path() const
 {
-    return storage().data_path() + "//" + names_file_name;
+    return kept_path(storage(), names_file_name);
 }
 
 void PlayerNames::start()
@@ -126,18 +127,15 @@ std::vector<std::string> PlayerNames::names() const
 
 void PlayerNames::read()
 {
+    const auto kept = read_kept(storage(), path(), m_written);
+    if (!kept)
+        return;
     try {
-        if (!storage().exists(path()))
+        if (kept->at("format").get<int>() != format)
             return;
-        const std::string text = storage().read_text(path());
-        m_written = text;
-        const Json kept = Json::parse(text);
-        if (kept.at("format").get<int>() != format)
-            return;
-        const auto names = kept.at("names").get<std::vector<std::string>>();
+        const auto names = kept->at("names").get<std::vector<std::string>>();
         for (std::size_t seat = 0; seat < names.size() && seat < m_names.size(); ++seat)
             m_names[seat] = clean_name(names[seat]);
-    } catch (const platform::Failure&) {
     } catch (const Json::exception&) {
         // A damaged file is no names; the next name typed writes it again.
     }
@@ -207,17 +205,7 @@ void PlayerNames::follow_deal()
 
 void PlayerNames::write()
 {
-    const std::string text = Json{{"format", format}, {"names", m_names}}.dump(-1, ' ', false,
-                                                                            Json::error_handler_t::replace)
-        + "\n";
-    if (text == m_written)
-        return;
-    // Silent on failure, as the kept round is: the next change tries again.
-    try {
-        storage().write_text(path(), text);
-        m_written = text;
-    } catch (const platform::Failure&) {
-    }
+    write_kept(storage(), path(), Json{{"format", format}, {"names", m_names}}, m_written);
 }
 
 }

@@ -2,6 +2,7 @@
 #include "party/scores.hpp"
 
 #include "game/events.hpp"
+#include "party/kept_file.hpp"
 #include "party/player_names.hpp"
 #include "party/table_events.hpp"
 #include "platform/clock.hpp"
@@ -50,7 +51,7 @@ int Scores::points_for(int role)
 
 std::string Scores::path() const
 {
-    return storage().data_path() + "//" + scores_file_name;
+    return kept_path(storage(), scores_file_name);
 }
 
 std::optional<int> Scores::round_winner() const
@@ -178,17 +179,14 @@ void Scores::resetScores()
 
 void Scores::read()
 {
+    const auto kept = read_kept(storage(), path(), m_written);
+    if (!kept)
+        return;
     try {
-        if (!storage().exists(path()))
+        if (kept->at("format").get<int>() != format)
             return;
-        const std::string text = storage().read_text(path());
-        m_written = text;
-        const Json kept = Json::parse(text);
-        if (kept.at("format").get<int>() != format)
-            return;
-        m_points = kept.at("points").get<std::vector<int>>();
-        m_rounds = std::max(0, kept.at("rounds").get<int>());
-    } catch (const platform::Failure&) {
+        m_points = kept->at("points").get<std::vector<int>>();
+        m_rounds = std::max(0, kept->at("rounds").get<int>());
     } catch (const Json::exception&) {
         // A damaged file is an empty table; the next verdict writes it again.
         m_points.clear();
@@ -198,15 +196,7 @@ void Scores::read()
 
 void Scores::write()
 {
-    const std::string text = Json{{"format", format}, {"rounds", m_rounds}, {"points", m_points}}.dump() + "\n";
-    if (text == m_written)
-        return;
-    // Silent on failure, as the kept round is: the next change tries again.
-    try {
-        storage().write_text(path(), text);
-        m_written = text;
-    } catch (const platform::Failure&) {
-    }
+    write_kept(storage(), path(), Json{{"format", format}, {"rounds", m_rounds}, {"points", m_points}}, m_written);
 }
 
 std::string Scores::table_text() const
