@@ -110,7 +110,9 @@ async function houseRules(page, visit) {
 
   // A game night: the seat buttons, the verdict's recap and points, the scores and names on the set-up.
   await expectShown(page, 'Group_voteSeats');
-  await helpers.tap(page, 'Button_voteSeat2');
+  // Whichever seat is still in: the deal is random, and the blank voted out above may have sat at 2.
+  const living = await page.locator('[data-name^="Button_voteSeat"]:not([hidden])').first().getAttribute('data-name');
+  await helpers.tap(page, living);
   await helpers.tap(page, 'Button_confirm');
   await expectShown(page, 'Text_recap', 'Text_roundPoints', 'Text_roundScores');
   await visit('discussion, verdict with the recap, the points and the scores', null);
