@@ -36,11 +36,6 @@ constexpr int C = wordmole::role_civilian;
 constexpr int S = wordmole::role_spy;
 constexpr int W = wordmole::role_blank;
 
-TapOutcome tap(TestGame& t, std::string_view button, std::int64_t ms)
-{
-    return t.game().tap(t.element(button), ms);
-}
-
 void vote(TestGame& t, const std::string& entry)
 {
     t.type("InputField_discuss", entry);
@@ -109,7 +104,7 @@ TEST(FirstTap, ShowsPlayerOnesWordWheneverTheDealWouldBeginWithAHideOfNobody)
         auto t = game_with_deal({S, C, C});
         if (c.after_end) {
             for (std::int64_t at = 0; at <= 5000; at += 1000)
-                ASSERT_EQ(tap(*t, "Button_showHide", at), TapOutcome::Ran);
+                ASSERT_EQ(t->tap("Button_showHide", at), TapOutcome::Ran);
             t->settle();
             ASSERT_TRUE(t->element("Object_discuss").active());
             ASSERT_TRUE(t->press("Button_end"));
@@ -118,13 +113,13 @@ TEST(FirstTap, ShowsPlayerOnesWordWheneverTheDealWouldBeginWithAHideOfNobody)
         }
         for (int press = 0; press < c.presses_first; ++press)
             ASSERT_TRUE(t->press("Button_showHide"));
-        ASSERT_EQ(tap(*t, "Button_showHide", c.at), TapOutcome::Ran);
+        ASSERT_EQ(t->tap("Button_showHide", c.at), TapOutcome::Ran);
         EXPECT_TRUE(t->element("Text_cipher").active());
         EXPECT_EQ(t->element("Text_cipher").text(), wordmole::testing::known_spy_word);
         EXPECT_EQ(t->element("Text_playerNumber").text(), "玩家1");
         EXPECT_EQ(t->game().button().current_step(), 5);  // player 1 looking at his word
         // Player 1's next tap hides it and names player 2.
-        ASSERT_EQ(tap(*t, "Button_showHide", c.at + 1000), TapOutcome::Ran);
+        ASSERT_EQ(t->tap("Button_showHide", c.at + 1000), TapOutcome::Ran);
         EXPECT_FALSE(t->element("Text_cipher").active());
         EXPECT_EQ(t->element("Text_playerNumber").text(), "玩家2");
     }
@@ -158,10 +153,11 @@ TEST(DoubleTapGuard, TheTailOfADoubleTapNeitherHidesTheWordJustShownNorShowsTheN
         SCOPED_TRACE(c.what);
         auto t = game_with_deal({C, C, S});
         for (const std::int64_t at : c.taps)
-            ASSERT_EQ(tap(*t, "Button_showHide", at), TapOutcome::Ran);
-        if (c.press_between)
+            ASSERT_EQ(t->tap("Button_showHide", at), TapOutcome::Ran);
+        if (c.press_between) {
             ASSERT_TRUE(t->press("Button_showHide"));
-        EXPECT_EQ(tap(*t, "Button_showHide", c.at), c.outcome);
+        }
+        EXPECT_EQ(t->tap("Button_showHide", c.at), c.outcome);
         EXPECT_EQ(t->element("Text_cipher").active(), c.word_shown);
         EXPECT_EQ(t->element("Text_playerNumber").text(), c.label);
     }
@@ -183,7 +179,7 @@ TEST(ArmedAnswer, AFirstTapArmsAndASecondWithinThreeSecondsShows)
     auto& answer = t->element("Text_answer");
     auto& armed = t->element("Text_answerArmed");
 
-    EXPECT_EQ(tap(*t, "Button_answer", 10000), TapOutcome::Armed);
+    EXPECT_EQ(t->tap("Button_answer", 10000), TapOutcome::Armed);
     EXPECT_FALSE(answer.active());
     EXPECT_TRUE(armed.active());
     EXPECT_FALSE(t->element("Button_answer").child(0).active());
@@ -192,18 +188,18 @@ TEST(ArmedAnswer, AFirstTapArmsAndASecondWithinThreeSecondsShows)
     EXPECT_FALSE(armed.active());
     EXPECT_TRUE(t->element("Button_answer").child(0).active());
 
-    EXPECT_EQ(tap(*t, "Button_answer", 14000), TapOutcome::Armed);
-    EXPECT_EQ(tap(*t, "Button_answer", 17000), TapOutcome::Ran);
+    EXPECT_EQ(t->tap("Button_answer", 14000), TapOutcome::Armed);
+    EXPECT_EQ(t->tap("Button_answer", 17000), TapOutcome::Ran);
     EXPECT_TRUE(answer.active());
     EXPECT_FALSE(armed.active());
 
     // Hiding it takes one tap.
-    EXPECT_EQ(tap(*t, "Button_answer", 17100), TapOutcome::Ran);
+    EXPECT_EQ(t->tap("Button_answer", 17100), TapOutcome::Ran);
     EXPECT_FALSE(answer.active());
 
     // A second tap after the three seconds arms again instead.
-    EXPECT_EQ(tap(*t, "Button_answer", 20000), TapOutcome::Armed);
-    EXPECT_EQ(tap(*t, "Button_answer", 23001), TapOutcome::Armed);
+    EXPECT_EQ(t->tap("Button_answer", 20000), TapOutcome::Armed);
+    EXPECT_EQ(t->tap("Button_answer", 23001), TapOutcome::Armed);
     EXPECT_FALSE(answer.active());
 }
 
@@ -528,10 +524,10 @@ TEST(Editor, LeavingWithUnsavedEditsAsksOnce)
     t->game().call("goToCustoming", &t->element("Button_custom1"));
     t->settle();
     t->element("Object_customing").child(1).child(0).child(0).child(0).set_text("貓");
-    EXPECT_EQ(tap(*t, "Button_toCustom", 0), TapOutcome::Asked);
+    EXPECT_EQ(t->tap("Button_toCustom", 0), TapOutcome::Asked);
     EXPECT_EQ(t->element("Text_saveReport").text(), "還有沒儲存的修改；再按一次返回就不儲存");
     EXPECT_EQ(t->game().main().control, "customing_OK");
-    EXPECT_EQ(tap(*t, "Button_toCustom", 500), TapOutcome::Ran);
+    EXPECT_EQ(t->tap("Button_toCustom", 500), TapOutcome::Ran);
     EXPECT_EQ(t->game().main().control, "custom");
 }
 
@@ -709,7 +705,7 @@ TEST(Editor, HalfRowsAreMarkedOnlyAfterSaving)
 TEST(ArmedAnswer, RunsOutAtExactlyThreeSecondsWithoutAFrame)
 {
     auto t = discussion_with_deal({C, C, S});
-    ASSERT_EQ(tap(*t, "Button_answer", 10000), TapOutcome::Armed);
+    ASSERT_EQ(t->tap("Button_answer", 10000), TapOutcome::Armed);
     t->game().clock(13000);
     EXPECT_TRUE(t->game().part<wordmole::TapFilter>().answer_armed());
     t->game().clock(13001);
@@ -792,7 +788,7 @@ TEST(TypedWords, TheClearButtonEmptiesBothFieldsAndTheNextRoundComesFromTheList)
     t->type("InputField_customSpy", "乙");
     play_round_and_end(*t);
     ASSERT_TRUE(t->element("Group_typedWords").visible());
-    EXPECT_EQ(tap(*t, "Button_clearTypedWords", 0), TapOutcome::Ran);
+    EXPECT_EQ(t->tap("Button_clearTypedWords", 0), TapOutcome::Ran);
     for (const char* field : {"InputField_customPeople", "InputField_customSpy"}) {
         EXPECT_EQ(t->element(field).text(), "") << field;
         EXPECT_EQ(t->element(field).child(0).text(), "") << field << "'s label";
@@ -825,7 +821,7 @@ platform::Element& row(TestGame& t, int r)
 
 std::string menu_count(TestGame& t)
 {
-    EXPECT_EQ(tap(t, "Button_toCustom", 100000), TapOutcome::Ran) << "the editor asked before leaving";
+    EXPECT_EQ(t.tap("Button_toCustom", 100000), TapOutcome::Ran) << "the editor asked before leaving";
     t.settle();
     const std::string count = t.element("Text_customCount1").text();
     t.game().call("goToCustoming", &t.element("Button_custom1"));

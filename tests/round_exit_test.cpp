@@ -27,11 +27,6 @@ namespace {
 constexpr int C = wordmole::role_civilian;
 constexpr int S = wordmole::role_spy;
 
-TapOutcome tap(TestGame& t, std::string_view button, std::int64_t ms)
-{
-    return t.game().tap(t.element(button), ms);
-}
-
 // The screen the game shows once pending requests are promoted.
 std::string screen_after(TestGame& t)
 {
@@ -72,7 +67,7 @@ TEST(ArmedEnd, EndsAnUndecidedRoundOnlyAtASecondTapWithinThreeSeconds)
         auto& line = t->element("Text_endArmed");
         auto& caption = t->element("Button_end").child(0);
 
-        EXPECT_EQ(tap(*t, "Button_end", 10000), c.first_outcome);
+        EXPECT_EQ(t->tap("Button_end", 10000), c.first_outcome);
         if (c.first_outcome == TapOutcome::Armed) {
             EXPECT_TRUE(line.visible());
             EXPECT_EQ(line.text(), "再按一次結束這局");
@@ -85,7 +80,7 @@ TEST(ArmedEnd, EndsAnUndecidedRoundOnlyAtASecondTapWithinThreeSeconds)
         }
         TapOutcome last = c.first_outcome;
         if (c.second) {
-            last = tap(*t, "Button_end", *c.second);
+            last = t->tap("Button_end", *c.second);
             EXPECT_EQ(last, *c.second_outcome);
         }
         EXPECT_EQ(line.active(), last == TapOutcome::Armed);
@@ -107,10 +102,10 @@ TEST(ArmedEnd, PressCallAndOtherCommands)
     }
     // A vote between the two taps ends the question: the next tap asks again.
     auto t = discussion_with_deal({C, C, C, C, S});
-    ASSERT_EQ(tap(*t, "Button_end", 0), TapOutcome::Armed);
+    ASSERT_EQ(t->tap("Button_end", 0), TapOutcome::Armed);
     vote(*t, "1");
     EXPECT_FALSE(t->element("Text_endArmed").active());
-    EXPECT_EQ(tap(*t, "Button_end", 500), TapOutcome::Armed);
+    EXPECT_EQ(t->tap("Button_end", 500), TapOutcome::Armed);
 }
 
 TEST(Redeal, LeavesTheDealForSetUpWithTheCountsKept)
@@ -139,18 +134,18 @@ TEST(Redeal, LeavesTheDealForSetUpWithTheCountsKept)
         const auto after_first_deal = pairs_left();
         std::int64_t ms = 0;
         for (int i = 0; i < c.distribution_taps; ++i)
-            ASSERT_EQ(tap(*t, "Button_showHide", ms += 1000), TapOutcome::Ran);
+            ASSERT_EQ(t->tap("Button_showHide", ms += 1000), TapOutcome::Ran);
 
         if (c.asks) {
-            ASSERT_EQ(tap(*t, "Button_redeal", ms += 1000), TapOutcome::Armed);
+            ASSERT_EQ(t->tap("Button_redeal", ms += 1000), TapOutcome::Armed);
             EXPECT_TRUE(t->element("Text_redealArmed").visible());
             EXPECT_EQ(t->element("Text_redealArmed").text(), "再按一次重新設定");
             EXPECT_FALSE(t->element("Button_redeal").child(0).active());
             t->game().clock(ms + 3001);  // runs out on the clock
             EXPECT_FALSE(t->element("Text_redealArmed").active());
-            EXPECT_EQ(tap(*t, "Button_redeal", ms += 4000), TapOutcome::Armed);
+            EXPECT_EQ(t->tap("Button_redeal", ms += 4000), TapOutcome::Armed);
         }
-        EXPECT_EQ(tap(*t, "Button_redeal", ms + 2999), TapOutcome::Ran);
+        EXPECT_EQ(t->tap("Button_redeal", ms + 2999), TapOutcome::Ran);
         EXPECT_EQ(screen_after(*t), "ready_OK");
         EXPECT_FALSE(t->element("Text_cipher").active());
         EXPECT_EQ(t->element("InputField_people").text(), "3");
@@ -164,7 +159,7 @@ TEST(Redeal, LeavesTheDealForSetUpWithTheCountsKept)
         EXPECT_EQ(t->game().button().current_step(), 3);
         EXPECT_EQ(t->element("Text_playerNumber").text(), "玩家1");
         EXPECT_EQ(t->element("Text_remind").text(), "點擊顯示暗號");
-        ASSERT_EQ(tap(*t, "Button_showHide", ms + 10000), TapOutcome::Ran);
+        ASSERT_EQ(t->tap("Button_showHide", ms + 10000), TapOutcome::Ran);
         EXPECT_TRUE(t->element("Text_cipher").active());
         EXPECT_EQ(t->element("Text_playerNumber").text(), "玩家1");
     }
@@ -173,13 +168,13 @@ TEST(Redeal, LeavesTheDealForSetUpWithTheCountsKept)
 TEST(Redeal, ANewDealIsUnseenAgain)
 {
     auto t = game_with_deal({C, C, S});
-    ASSERT_EQ(tap(*t, "Button_showHide", 1000), TapOutcome::Ran);
-    ASSERT_EQ(tap(*t, "Button_showHide", 2000), TapOutcome::Ran);  // player 1 sees his word
+    ASSERT_EQ(t->tap("Button_showHide", 1000), TapOutcome::Ran);
+    ASSERT_EQ(t->tap("Button_showHide", 2000), TapOutcome::Ran);  // player 1 sees his word
     ASSERT_TRUE(t->press("Button_redeal"));  // press runs at once
     ASSERT_EQ(screen_after(*t), "ready_OK");
     ASSERT_TRUE(t->press("Button_start"));
     ASSERT_EQ(screen_after(*t), "distribute_OK");
-    EXPECT_EQ(tap(*t, "Button_redeal", 5000), TapOutcome::Ran);
+    EXPECT_EQ(t->tap("Button_redeal", 5000), TapOutcome::Ran);
 }
 
 TEST(BackGesture, TapsWhatEachScreenOffersAsItsWayBack)

@@ -7,6 +7,7 @@
 #include "platform/random.hpp"
 #include "platform/storage.hpp"
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -48,6 +49,8 @@ public:
     void choose(std::string_view caption);
     // A tap; false when the button is not on screen.
     bool press(std::string_view button);
+    // A tap as the page sends it, at `ms` on the page's clock, through the tap filter.
+    TapOutcome tap(std::string_view button, std::int64_t ms) { return m_game->tap(element(button), ms); }
     // Every log line since the last call.
     std::vector<std::string> log();
 
