@@ -77,16 +77,32 @@ struct RoundProgress {
     std::atomic<int> saved_lines;  // "成功存檔" lines since it began
 };
 
-// Disk storage that counts the child's reads of Data.json.
-class WatchedStorage final : public platform::DiskStorage {
+// Disk storage that holds each write open for a moment once its bytes are in
+// the temporary file, before the rename: the moment a kill could tear the save
+// is then wide enough to be hit on any machine (a sanitizer build spends its
+// time elsewhere, and kills would rarely land inside a write).
+class HeldWriteStorage : public platform::DiskStorage {
+public:
+    using DiskStorage::DiskStorage;
+
+protected:
+    void write_all(int descriptor, std::string_view text, const std::string& path) override
+    {
+        DiskStorage::write_all(descriptor, text, path);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+};
+
+// Held-write storage that also counts the child's reads of Data.json.
+class WatchedStorage final : public HeldWriteStorage {
 public:
     WatchedStorage(std::filesystem::path directory, RoundProgress& progress)
-        : DiskStorage(std::move(directory))
+        : HeldWriteStorage(std::move(directory))
         , m_progress(progress)
     {}
     std::string read_text(const std::string& path) override
     {
-        std::string text = DiskStorage::read_text(path);
+        std::string text = HeldWriteStorage::read_text(path);
         if (path.ends_with("Data.json"))
             ++m_progress.reads;
         return text;
@@ -126,7 +142,7 @@ std::optional<std::string> save_file_now(const std::filesystem::path& directory)
         // This start is also the check of what the last kill left: it must run
         // without a failure and leave an existing file as it is.
         const std::optional<std::string> before = save_file_now(directory);
-        wordmole::Driver driver(std::make_unique<platform::DiskStorage>(directory), platform::RandomSource(child));
+        wordmole::Driver driver(std::make_unique<HeldWriteStorage>(directory), platform::RandomSource(child));
         const std::string log = driver.handle("log");
         if (log.find("\"error: ") != std::string::npos)
             child_failed(child, "the start logged " + log);
@@ -146,6 +162,8 @@ std::optional<std::string> save_file_now(const std::filesystem::path& directory)
                 run(field + "0 " + word(child, pass, row, 'a'));
                 run(field + "1 " + word(child, pass, row, 'b'));
             }
+            // The typing takes most of a pass; the parent aims its kill at the save.
+            say(signal, 's');
             run("call getCustom");
             say(signal, 'p');
         }
@@ -307,7 +325,7 @@ TEST(CrashSafety, KilledSavesLeaveOneWholeFile)
     // start; measured as the test goes, so the kills spread over whole saves
     // on any machine.
     double startup_ms = 30.0;
-    std::optional<double> pass_ms;
+    std::optional<double> save_ms;  // one 儲存 of the 45 rows
     std::optional<double> round_ms;
     Tally tally;
     std::set<std::string> temporaries_seen;
@@ -359,15 +377,25 @@ TEST(CrashSafety, KilledSavesLeaveOneWholeFile)
             }
             const auto ready = Clock::now();
             startup_ms = 0.8 * startup_ms + 0.2 * std::chrono::duration<double, std::milli>(ready - forked).count();
-            std::optional<double>& unit_ms = rounds ? round_ms : pass_ms;
-            if (!unit_ms) {
-                // The first child of each kind runs two whole passes or round starts, to time them.
+            if (rounds && !round_ms) {
+                // The first round child runs two whole round starts, to time them.
                 ASSERT_TRUE(wait_for_byte(60'000) && wait_for_byte(60'000)) << "the child did not save";
-                unit_ms = std::chrono::duration<double, std::milli>(Clock::now() - ready).count() / 2;
+                round_ms = std::chrono::duration<double, std::milli>(Clock::now() - ready).count() / 2;
             }
-            // Any span of several saves spreads the kills over every moment of
-            // a save; a quarter of a pass, or three round starts, keep the test short.
-            std::uniform_real_distribution<double> delay(0.0, rounds ? *unit_ms * 3 : *unit_ms / 4);
+            if (!rounds) {
+                // An editor child is killed from the start of a 儲存 (its 's'); the
+                // first one times a whole 儲存 (to its 'p') and the next start.
+                ASSERT_TRUE(wait_for_byte(60'000)) << "the child did not save";
+                if (!save_ms) {
+                    const auto saving = Clock::now();
+                    ASSERT_TRUE(wait_for_byte(60'000)) << "the child did not save";
+                    save_ms = std::chrono::duration<double, std::milli>(Clock::now() - saving).count();
+                    ASSERT_TRUE(wait_for_byte(60'000)) << "the child did not save again";
+                }
+            }
+            // The kills spread over every moment of a save: over one 儲存 from its
+            // start, or over three round starts.
+            std::uniform_real_distribution<double> delay(0.0, rounds ? *round_ms * 3 : *save_ms);
             std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(delay(random)));
         }
         ::kill(pid, SIGKILL);
@@ -479,10 +507,9 @@ TEST(CrashSafety, KilledSavesLeaveOneWholeFile)
     ::munmap(shared, sizeof(RoundProgress));
 
     // Without kills that land inside writes, "no torn file" would prove nothing.
-    // 儲存 writes once and round starts twice, so a save's write is a small part of
-    // a pass; still, a fair share of the kills must hit one.
+    // Saves fill most of a pass, so a fair share of the kills must hit one.
     const int pass_kills = tally.kills - tally.startup_kills;
-    EXPECT_GE(tally.mid_write_kills * 20, pass_kills) << "fewer than one kill in twenty landed in a save's write";
+    EXPECT_GE(tally.mid_write_kills * 10, pass_kills) << "fewer than one kill in ten landed in a save's write";
     // 儲存 stores its rows in one write: no kill leaves a pass over the rows cut short.
     EXPECT_EQ(tally.mid_pass_kills, 0) << "kills left a pass over the rows cut short";
     // Without kills between the two removals, "no torn list" would prove nothing.
@@ -498,7 +525,7 @@ TEST(CrashSafety, KilledSavesLeaveOneWholeFile)
               << " after its first 成功存檔); " << tally.mid_write_kills
               << " in a save's write, between its temporary file and the rename); " << tally.torn_kills
               << " left a torn built-in list (" << tally.torn_between << " of them killed between the two removals)"
-              << ", 0 torn or lost files; one pass over 45 rows took about " << static_cast<int>(pass_ms.value_or(0))
+              << ", 0 torn or lost files; one 儲存 of 45 rows took about " << static_cast<int>(save_ms.value_or(0))
               << " ms, a round start about " << round_ms.value_or(0) << " ms and a start about "
               << static_cast<int>(startup_ms) << " ms; up to " << tally.stray_temporaries
               << " stray temporary files at once" << std::endl;
