@@ -7,10 +7,10 @@
 #include "party/tap_filter.hpp"
 #include "party/update_prompt.hpp"
 #include "platform/failure.hpp"
+#include "platform/json.hpp"
 #include "platform/rich_text.hpp"
 
 #include <emscripten.h>
-#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <string>
@@ -21,7 +21,7 @@ namespace wordmole::web {
 
 namespace {
 
-using Json = nlohmann::json;
+using platform::Json;
 
 // JavaScript, which clang-format would break.
 // clang-format off
@@ -60,7 +60,7 @@ void put_text(Json& out, const platform::Element& element)
 std::string dump(const Json& json)
 {
     // Typed text can hold lone surrogates that reach us as invalid UTF-8.
-    return json.dump(-1, ' ', false, Json::error_handler_t::replace);
+    return json.dump();
 }
 
 // Well-formed UTF-8 with nothing JSON escapes: the text can go out as it is.

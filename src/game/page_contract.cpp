@@ -4,14 +4,13 @@
 #include "party/player_names.hpp"
 #include "party/tap_filter.hpp"
 #include "platform/element.hpp"
-
-#include <nlohmann/json.hpp>
+#include "platform/json.hpp"
 
 namespace wordmole {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
+using platform::Json;
 
 Json elements()
 {
@@ -93,7 +92,7 @@ Json all_elements()
 {
     Json all = elements();
     const Json night = night_elements();
-    for (const auto& [job, value] : night.items())
+    for (const auto& [job, value] : night.members())
         all[job] = value;
     return all;
 }
@@ -106,10 +105,10 @@ const std::string& page_contract_json()
         Json tap = Json::object();
         for (const auto& [name, outcome] : tap_outcomes)
             tap[name] = static_cast<int>(outcome);
-        const Json changes = {{"active", platform::ChangeActive},
-                              {"text", platform::ChangeText},
-                              {"color", platform::ChangeColor},
-                              {"position", platform::ChangePosition}};
+        const Json changes = {{"active", static_cast<int>(platform::ChangeActive)},
+                              {"text", static_cast<int>(platform::ChangeText)},
+                              {"color", static_cast<int>(platform::ChangeColor)},
+                              {"position", static_cast<int>(platform::ChangePosition)}};
         // What wordmole_back answers when back is not the game's: the page lets the browser go back.
         const Json back = {{"leaves", back_leaves}};
         // What the page plays when wordmole_cues reports a bit: a vibration pattern in
@@ -127,9 +126,9 @@ std::vector<std::string> page_element_names()
 {
     std::vector<std::string> names;
     const Json all = all_elements();
-    for (const auto& [job, value] : all.items()) {
+    for (const auto& [job, value] : all.members()) {
         if (job == "enterHints" || job == "spokenNames" || job == "fieldNames") {
-            for (const auto& [field, hint] : value.items())
+            for (const auto& [field, hint] : value.members())
                 names.push_back(field);
             continue;
         }
@@ -137,11 +136,15 @@ std::vector<std::string> page_element_names()
             names.push_back(value.get<std::string>());
             continue;
         }
-        for (const auto& [key, item] : value.items()) {
-            if (value.is_object())
+        if (value.is_object()) {
+            for (const auto& [key, item] : value.members()) {
                 names.push_back(key);
-            names.push_back(item.get<std::string>());
+                names.push_back(item.get<std::string>());
+            }
+            continue;
         }
+        for (const Json& item : value)
+            names.push_back(item.get<std::string>());
     }
     return names;
 }

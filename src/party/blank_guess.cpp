@@ -12,11 +12,10 @@
 #include "platform/events.hpp"
 #include "platform/failure.hpp"
 #include "platform/frame_loop.hpp"
+#include "platform/json.hpp"
 #include "platform/scene.hpp"
 #include "platform/storage.hpp"
 #include "round/temporality.hpp"
-
-#include <nlohmann/json.hpp>
 
 #include <cstdint>
 
@@ -24,7 +23,7 @@ namespace wordmole {
 
 namespace {
 
-using Json = nlohmann::json;
+using platform::Json;
 
 // The next code point of `text` at `at`, moving `at` past it; nothing for a
 // byte that starts no well-formed sequence (`at` moves past that byte alone).
@@ -205,7 +204,7 @@ void BlankGuess::start()
         m_votes = 0;
         // A round kept by a build without the rule has nothing asked.
         const auto kept = resuming.parts.find("blankGuess");
-        if (kept == resuming.parts.end())
+        if (!kept)
             return draw();
         m_votes = kept->at("votes").get<int>();
         const Json& asked = kept->at("asked");

@@ -11,11 +11,10 @@
 #include "platform/clock.hpp"
 #include "platform/events.hpp"
 #include "platform/failure.hpp"
+#include "platform/json.hpp"
 #include "platform/scene.hpp"
 #include "platform/storage.hpp"
 #include "round/temporality.hpp"
-
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 
@@ -23,7 +22,7 @@ namespace wordmole {
 
 namespace {
 
-using Json = nlohmann::json;
+using platform::Json;
 
 Json optional_json(std::optional<int> value)
 {
@@ -114,7 +113,7 @@ void DiscussionTimer::start()
     bus.subscribe<RoundResuming>([this](const RoundResuming& resuming) {
         m_resumed = resuming.discussing;
         const auto kept = resuming.parts.find("timer");
-        if (kept == resuming.parts.end()) {
+        if (!kept) {
             // Kept by a build without the timer: the discussion starts its talk afresh.
             m_resumed = false;
             return;

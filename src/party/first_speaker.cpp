@@ -6,11 +6,10 @@
 #include "party/seat_names.hpp"
 #include "party/table_events.hpp"
 #include "platform/events.hpp"
+#include "platform/json.hpp"
 #include "platform/random.hpp"
 #include "platform/scene.hpp"
 #include "round/temporality.hpp"
-
-#include <nlohmann/json.hpp>
 
 #include <utility>
 #include <vector>
@@ -38,7 +37,7 @@ void FirstSpeaker::start()
     // The blank's right guess decides the round, as a verdict does.
     bus.subscribe<BlankGuessWon>([this](const auto&) { show(); });
     bus.subscribe<RoundKeeping>([this](const RoundKeeping& keeping) {
-        keeping.parts["firstSpeaker"] = {{"player", m_player ? nlohmann::json(*m_player) : nlohmann::json(nullptr)},
+        keeping.parts["firstSpeaker"] = {{"player", m_player ? platform::Json(*m_player) : platform::Json(nullptr)},
                                          {"shown", m_label && m_label->active()}};
     });
     bus.subscribe<RoundResuming>([this](const RoundResuming& resuming) {

@@ -11,23 +11,23 @@ std::string kept_path(const platform::Storage& storage, const char* name)
     return storage.data_path() + "//" + name;
 }
 
-std::optional<nlohmann::json> read_kept(platform::Storage& storage, const std::string& path, std::string& written)
+std::optional<platform::Json> read_kept(platform::Storage& storage, const std::string& path, std::string& written)
 {
     try {
         if (!storage.exists(path))
             return std::nullopt;
         written = storage.read_text(path);
-        return nlohmann::json::parse(written);
+        return platform::Json::parse(written);
     } catch (const platform::Failure&) {
-    } catch (const nlohmann::json::exception&) {
+    } catch (const platform::Json::exception&) {
     }
     return std::nullopt;
 }
 
-void write_kept(platform::Storage& storage, const std::string& path, const nlohmann::json& kept, std::string& written)
+void write_kept(platform::Storage& storage, const std::string& path, const platform::Json& kept, std::string& written)
 {
     // A name typed with a broken character is kept with a replacement, not lost.
-    const std::string text = kept.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    const std::string text = kept.dump() + "\n";
     if (text == written)
         return;
     try {

@@ -9,12 +9,11 @@
 #include "platform/events.hpp"
 #include "platform/failure.hpp"
 #include "platform/frame_loop.hpp"
+#include "platform/json.hpp"
 #include "platform/parse_int.hpp"
 #include "platform/scene.hpp"
 #include "platform/storage.hpp"
 #include "round/temporality.hpp"
-
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <array>
@@ -23,7 +22,7 @@ namespace wordmole {
 
 namespace {
 
-using Json = nlohmann::json;
+using platform::Json;
 
 // Raised when the layout of the file changes: an older file is read as no names.
 constexpr int format = 1;

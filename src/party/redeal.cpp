@@ -11,9 +11,8 @@
 #include "platform/clock.hpp"
 #include "platform/events.hpp"
 #include "platform/frame_loop.hpp"
+#include "platform/json.hpp"
 #include "platform/scene.hpp"
-
-#include <nlohmann/json.hpp>
 
 namespace wordmole {
 

@@ -13,13 +13,12 @@
 #include "platform/events.hpp"
 #include "platform/failure.hpp"
 #include "platform/frame_loop.hpp"
+#include "platform/json.hpp"
 #include "platform/scene.hpp"
 #include "platform/storage.hpp"
 #include "round/round_json.hpp"
 #include "round/set_up.hpp"
 #include "round/temporality.hpp"
-
-#include <nlohmann/json.hpp>
 
 #include <cstdint>
 #include <cstdio>
@@ -28,7 +27,7 @@ namespace wordmole {
 
 namespace {
 
-using Json = nlohmann::json;
+using platform::Json;
 
 // Raised when the layout of the kept text changes: older files are dropped.
 constexpr int format = 1;
@@ -173,7 +172,7 @@ std::string RoundKeeper::kept_text()
         {"shown", std::move(shown)},
         {"parts", std::move(parts)},
     };
-    return kept.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
+    return kept.dump() + "\n";
 }
 
 void RoundKeeper::write()

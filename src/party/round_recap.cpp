@@ -8,10 +8,9 @@
 #include "party/table_events.hpp"
 #include "platform/events.hpp"
 #include "platform/frame_loop.hpp"
+#include "platform/json.hpp"
 #include "platform/scene.hpp"
 #include "round/temporality.hpp"
-
-#include <nlohmann/json.hpp>
 
 namespace wordmole {
 

@@ -9,10 +9,9 @@
 #include "platform/events.hpp"
 #include "platform/failure.hpp"
 #include "platform/frame_loop.hpp"
+#include "platform/json.hpp"
 #include "platform/scene.hpp"
 #include "platform/storage.hpp"
-
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 
@@ -20,7 +19,7 @@ namespace wordmole {
 
 namespace {
 
-using Json = nlohmann::json;
+using platform::Json;
 
 // Raised when the layout of the file changes: an older file is read as no scores.
 constexpr int format = 1;

@@ -1,13 +1,13 @@
 // What the table layer's parts announce to each other, beside the game's own events.
 #pragma once
 
+#include "platform/json.hpp"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 namespace platform {
 class Element;
@@ -62,10 +62,10 @@ struct TapArriving {
 // writes that piece under its own key of `parts`, and reads it back from the
 // same key when the kept round is resumed.
 struct RoundKeeping {
-    nlohmann::json& parts;
+    platform::Json& parts;
 };
 struct RoundResuming {
-    const nlohmann::json& parts;
+    const platform::Json& parts;
     bool discussing = false;  // resumed on the discussion screen, not in the deal
 };
 

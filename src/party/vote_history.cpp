@@ -7,10 +7,9 @@
 #include "party/table_events.hpp"
 #include "platform/events.hpp"
 #include "platform/frame_loop.hpp"
+#include "platform/json.hpp"
 #include "platform/scene.hpp"
 #include "round/temporality.hpp"
-
-#include <nlohmann/json.hpp>
 
 #include <array>
 
@@ -23,8 +22,7 @@ bool active(const platform::Ref& ref)
     return ref && ref->active();
 }
 
-using Json = nlohmann::json;
-
+using platform::Json;
 }
 
 void VoteHistory::start()

@@ -4,8 +4,7 @@
 
 #include "platform/component.hpp"
 #include "platform/element.hpp"
-
-#include <nlohmann/json_fwd.hpp>
+#include "platform/json.hpp"
 
 #include <optional>
 #include <string>
@@ -45,8 +44,8 @@ private:
     };
     Before snapshot() const;
     // A vote as the kept round holds it, and back.
-    static nlohmann::json to_json(const Before& before);
-    static Before from_json(const nlohmann::json& kept);
+    static platform::Json to_json(const Before& before);
+    static Before from_json(const platform::Json& kept);
     void restore(const Before& before);
     void show_button();
 

@@ -6,7 +6,7 @@
 namespace wordmole {
 
 // Each field of `round` under its own name, a word that holds nothing as null.
-// `Json` is the caller's nlohmann type (the driver keeps its keys in order).
+// `Json` is platform::Json, or the driver's nlohmann type (which keeps its keys in order).
 template<class Json>
 Json round_json(const Temporality& round)
 {

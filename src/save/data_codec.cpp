@@ -2,14 +2,13 @@
 //
 // Every save reads and writes the whole file, and the editor saves many times
 // in a row. A file in the writer's own layout is read in one pass; any other
-// text goes through nlohmann's SAX events, and the rules of what is accepted
+// text goes through the JSON reader's events, and the rules of what is accepted
 // live there (DataReader).
 #include "save/data_codec.hpp"
 
 #include "platform/failure.hpp"
+#include "platform/json.hpp"
 #include "save/word_lists.hpp"
-
-#include <nlohmann/json.hpp>
 
 #include <cstdint>
 #include <cstring>
@@ -101,13 +100,13 @@ void append_string(std::string& out, const std::string& value)
 //   map; an earlier list is replaced, not extended.
 // - Nesting deeper than `deepest` fails at once, so a hostile file costs
 //   neither stack nor unbounded memory (the parser keeps one bit per level).
-class DataReader {
+class DataReader final : public platform::JsonEvents {
 public:
     explicit DataReader(Data& data) : m_data(data) {}
 
     const std::string& problem() const { return m_problem; }
 
-    bool null()
+    bool null() override
     {
         switch (place()) {
         case Place::Ignored:
@@ -123,9 +122,9 @@ public:
         }
     }
 
-    bool boolean(bool) { return place() == Place::Ignored ? true : misplaced(); }
+    bool boolean(bool) override { return place() == Place::Ignored ? true : misplaced(); }
 
-    bool number_integer(std::int64_t value)
+    bool number_integer(std::int64_t value) override
     {
         if (place() == Place::FieldValue && m_slot == Slot::Version)
             return set_version(value >= std::numeric_limits<std::int32_t>::min()
@@ -134,7 +133,7 @@ public:
         return place() == Place::Ignored ? true : misplaced();
     }
 
-    bool number_unsigned(std::uint64_t value)
+    bool number_unsigned(std::uint64_t value) override
     {
         if (place() == Place::FieldValue && m_slot == Slot::Version)
             return set_version(value <= static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()),
@@ -142,9 +141,9 @@ public:
         return place() == Place::Ignored ? true : misplaced();
     }
 
-    bool number_float(double, const std::string&) { return place() == Place::Ignored ? true : misplaced(); }
+    bool number_float(double) override { return place() == Place::Ignored ? true : misplaced(); }
 
-    bool string(std::string& value)
+    bool string(std::string& value) override
     {
         switch (place()) {
         case Place::Ignored:
@@ -163,9 +162,7 @@ public:
         }
     }
 
-    bool binary(nlohmann::json::binary_t&) { return fail("binary values are not JSON"); }
-
-    bool start_object(std::size_t)
+    bool start_object() override
     {
         if (m_depth == 0) {
             m_depth = 1;
@@ -174,12 +171,12 @@ public:
         return open_container(false);
     }
 
-    bool start_array(std::size_t) { return open_container(true); }
+    bool start_array() override { return open_container(true); }
 
-    bool end_object() { return close_container(); }
-    bool end_array() { return close_container(); }
+    bool end_object() override { return close_container(); }
+    bool end_array() override { return close_container(); }
 
-    bool key(std::string& name)
+    bool key(std::string& name) override
     {
         if (m_depth != 1)
             return true;  // a key inside an ignored value
@@ -197,11 +194,6 @@ public:
         if (m_slot != Slot::Unknown)
             m_key = name;
         return true;
-    }
-
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& error)
-    {
-        return fail(std::string("the save file is not valid JSON: ") + error.what());
     }
 
 private:
@@ -498,12 +490,15 @@ std::optional<Data> decode_canonical(std::string_view text)
 
 Data decode_general(std::string_view text)
 {
-    // The parser takes a NUL byte for the end of the text; in JSON it can only be an error.
+    // In JSON a NUL byte can only be an error; saying so is clearer than where it stands.
     if (text.find('\0') != std::string_view::npos)
         throw platform::Failure("the save file is not valid JSON: it holds a NUL byte");
     Data data;
     DataReader reader(data);
-    if (!nlohmann::json::sax_parse(text.data(), text.data() + text.size(), &reader))
+    const platform::JsonRead read = platform::read_json(text, reader);
+    if (read.end == platform::JsonRead::End::Invalid)
+        throw platform::Failure("the save file is not valid JSON: " + read.error);
+    if (read.end == platform::JsonRead::End::Stopped)
         throw platform::Failure(reader.problem());
     return data;
 }
