@@ -420,30 +420,49 @@ double times_ten_to(double value, int k)
     return k < 0 ? value / exact[-k] : value * exact[k];
 }
 
+// digits × 10^exponent as the reader reads it.
+double read_back(std::uint64_t digits, int exponent)
+{
+    const std::string text = std::to_string(digits) + "e" + std::to_string(exponent);
+    return std::strtod(text.c_str(), nullptr);
+}
+
 // The fewest significant digits that read back as `value` (as a float when it
-// is one: the page's colours and positions): digits × 10^exponent.
+// is one: the page's colours and positions): digits × 10^exponent. Scaling by
+// a large power of ten is close, not exact, so a guess is corrected by how far
+// it reads from the value, then it and its neighbours are checked.
 std::pair<std::uint64_t, int> shortest_digits(double value)
 {
     const bool single = static_cast<double>(static_cast<float>(value)) == value;
+    const auto same = [&](double back) {
+        return single ? static_cast<float>(back) == static_cast<float>(value) : back == value;
+    };
     const int magnitude = static_cast<int>(std::floor(std::log10(value)));
     std::pair<std::uint64_t, int> best{0, 0};
     for (int precision = 1; precision <= 17; ++precision) {
-        int exponent = magnitude - precision + 1;
-        const double scaled = times_ten_to(value, -exponent);
-        auto digits = static_cast<std::uint64_t>(std::llround(scaled));
-        std::uint64_t limit = 1;
-        for (int i = 0; i < precision; ++i)
-            limit *= 10;
-        if (digits >= limit) {
-            digits = (digits + 5) / 10;
-            ++exponent;
+        const int exponent = magnitude - precision + 1;
+        auto guess = static_cast<std::int64_t>(std::llround(times_ten_to(value, -exponent)));
+        for (int step = 0; step < 3 && guess > 0; ++step) {
+            const double back = read_back(static_cast<std::uint64_t>(guess), exponent);
+            // Past the largest double it reads as infinity: a step down.
+            const auto off = std::isfinite(back) ? std::llround(static_cast<double>(guess) * (value / back - 1)) : -1;
+            if (off == 0)
+                break;
+            guess += off;
         }
-        best = {digits, exponent};
-        const double back = times_ten_to(static_cast<double>(digits), exponent);
-        if (single ? static_cast<float>(back) == static_cast<float>(value) : back == value)
+        best = {static_cast<std::uint64_t>(std::max<std::int64_t>(guess, 1)), exponent};
+        bool found = false;
+        for (const std::int64_t digits : {guess, guess - 1, guess + 1}) {
+            if (digits > 0 && same(read_back(static_cast<std::uint64_t>(digits), exponent))) {
+                best = {static_cast<std::uint64_t>(digits), exponent};
+                found = true;
+                break;
+            }
+        }
+        if (found)
             break;
     }
-    while (best.first != 0 && best.first % 10 == 0) {
+    while (best.first % 10 == 0) {
         best.first /= 10;
         ++best.second;
     }
