@@ -90,6 +90,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     } catch (const Json::exception&) {
         // Refused cleanly; any other exception escapes and counts as a finding.
     }
+    // The reference takes a NUL byte for the end of the text; in JSON it can only be an error.
+    if (text.find('\0') != std::string::npos) {
+        if (read)
+            fail("a text with a NUL byte is accepted");
+        return 0;
+    }
     const std::optional<nlohmann::json> reference = json_oracle::parse(text);
     if (!shallow(text, Json::deepest)) {
         if (read)

@@ -106,6 +106,7 @@ for (const section of sections) {
 // counts as the game's (or the engine's).
 function part(name) {
   if (/nlohmann/.test(name)) return 'JSON (nlohmann)';
+  if (/platform::(Json|JsonBuilder|read_json|\(anonymous namespace\)::Reader)/.test(name)) return 'JSON (our own)';
   if (/wordmole/.test(name)) return 'game';
   if (/platform::/.test(name)) return 'engine';
   if (/printf|fmt_fp|pop_arg|__floatscan|__intscan|strto[dfl]|__trunc|__extend|__mul[tdsx]f|__add[tdsx]f|__div[tdsx]f|__sub[tdsx]f|__fix|__float|scalbn|frexp|fmt_[oux]|getint/.test(name))

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -101,6 +103,21 @@ TEST(Json, WritesNumbersThatReadBackAsTheSameValue)
     const double largest = std::numeric_limits<double>::max();
     EXPECT_TRUE(json_oracle::reads_back(Json(largest).dump(), largest)) << Json(largest).dump();
     EXPECT_EQ(Json(std::numeric_limits<double>::infinity()).dump(), "null");
+}
+
+TEST(Json, WritesAnyDoubleSoThatItReadsBackAndNoLongerThanTheReference)
+{
+    std::mt19937_64 bits(21);
+    for (int i = 0; i < 20000; ++i) {
+        const std::uint64_t pattern = bits();
+        double value = 0;
+        std::memcpy(&value, &pattern, sizeof value);
+        if (!std::isfinite(value))
+            continue;
+        const std::string written = Json(value).dump();
+        ASSERT_TRUE(json_oracle::reads_back(written, value)) << written;
+        ASSERT_LE(written.size(), json_oracle::dump(nlohmann::json(value)).size()) << written;
+    }
 }
 
 TEST(Json, BuildsObjectsFromPairsAndArraysFromAnythingElse)

@@ -429,8 +429,8 @@ double read_back(std::uint64_t digits, int exponent)
 
 // The fewest significant digits that read back as `value` (as a float when it
 // is one: the page's colours and positions): digits × 10^exponent. Scaling by
-// a large power of ten is close, not exact, so a guess is corrected by how far
-// it reads from the value, then it and its neighbours are checked.
+// a power of ten is close, not exact, so a guess is corrected by how far it
+// reads from the value, then it and its neighbours are checked.
 std::pair<std::uint64_t, int> shortest_digits(double value)
 {
     const bool single = static_cast<double>(static_cast<float>(value)) == value;
@@ -442,10 +442,11 @@ std::pair<std::uint64_t, int> shortest_digits(double value)
     for (int precision = 1; precision <= 17; ++precision) {
         const int exponent = magnitude - precision + 1;
         auto guess = static_cast<std::int64_t>(std::llround(times_ten_to(value, -exponent)));
-        for (int step = 0; step < 3 && guess > 0; ++step) {
+        for (int step = 0; step < 4 && guess > 0; ++step) {
             const double back = read_back(static_cast<std::uint64_t>(guess), exponent);
-            // Past the largest double it reads as infinity: a step down.
-            const auto off = std::isfinite(back) ? std::llround(static_cast<double>(guess) * (value / back - 1)) : -1;
+            // The two are close, so their difference is exact: in units of the last digit it is the
+            // correction. Past the largest double the guess reads as infinity: a step down.
+            const auto off = std::isfinite(back) ? std::llround(times_ten_to(value - back, -exponent)) : -1;
             if (off == 0)
                 break;
             guess += off;
