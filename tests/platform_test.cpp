@@ -144,3 +144,25 @@ TEST(Events, AFailingSubscriberStopsNothing)
     EXPECT_EQ(t->game().main().control, "custom");
     EXPECT_EQ(t->log(), std::vector<std::string>{"error: subscriber broke"});
 }
+
+// Each subscriber hears its own event type only, in the order it subscribed, with the facts published.
+TEST(Events, EachTypeReachesItsOwnSubscribersInOrder)
+{
+    struct Rang {
+        int times;
+    };
+    struct Knocked {};
+    platform::DebugLog log;
+    platform::Events bus(log);
+    std::vector<std::string> heard;
+    bus.subscribe<Rang>([&](const Rang& rang) { heard.push_back("rang " + std::to_string(rang.times)); });
+    bus.subscribe<Knocked>([&](const auto&) {
+        heard.push_back("knocked");
+        // Subscribed while a publish runs: heard from then on.
+        bus.subscribe<Rang>([&](const Rang&) { heard.push_back("rang again"); });
+    });
+    bus.publish(Rang{2});
+    bus.publish(Knocked{});
+    bus.publish(Rang{3});
+    EXPECT_EQ(heard, (std::vector<std::string>{"rang 2", "knocked", "rang 3", "rang again"}));
+}

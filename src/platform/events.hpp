@@ -3,9 +3,8 @@
 
 #include "platform/debug_log.hpp"
 
-#include <functional>
-#include <map>
-#include <typeindex>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -17,11 +16,10 @@ public:
     Events& operator=(const Events&) = delete;
 
     // `handler` hears every later `Event`, after those that subscribed before it.
-    template<class Event>
-    void subscribe(std::function<void(const Event&)> handler)
+    template<class Event, class Handler>
+    void subscribe(Handler handler)
     {
-        m_handlers[std::type_index(typeid(Event))].push_back(
-            [handler = std::move(handler)](const void* event) { handler(*static_cast<const Event*>(event)); });
+        m_handlers.push_back({key<Event>(), std::make_unique<Held<Event, Handler>>(std::move(handler))});
     }
 
     // Tells every subscriber of `Event`. Each runs guarded on its own, as a
@@ -30,17 +28,46 @@ public:
     template<class Event>
     void publish(const Event& event)
     {
-        const auto found = m_handlers.find(std::type_index(typeid(Event)));
-        if (found == m_handlers.end())
-            return;
-        // By index: a handler may subscribe further handlers.
-        for (std::size_t i = 0; i < found->second.size(); ++i)
-            guarded(m_log, [&] { found->second[i](&event); });
+        deliver(key<Event>(), &event);
     }
 
 private:
+    // One handler, its own type kept: a call costs one virtual hop, and each
+    // subscription adds one small class rather than a std::function's.
+    struct Handler {
+        virtual ~Handler() = default;
+        virtual void hear(const void* event) = 0;
+    };
+    template<class Event, class Function>
+    struct Held final : Handler {
+        explicit Held(Function function) : function(std::move(function)) {}
+        void hear(const void* event) override { function(*static_cast<const Event*>(event)); }
+        Function function;
+    };
+    // An event type's key: the address of a variable of its own, so no type information is needed.
+    template<class Event>
+    static const void* key()
+    {
+        static char mark;  // not const: no two may share an address
+        return &mark;
+    }
+
+    void deliver(const void* type, const void* event)
+    {
+        // By index: a handler may subscribe further handlers.
+        for (std::size_t i = 0; i < m_handlers.size(); ++i) {
+            if (m_handlers[i].first != type)
+                continue;
+            try {
+                m_handlers[i].second->hear(event);
+            } catch (const std::exception& failure) {
+                m_log.write(std::string("error: ") + failure.what());
+            }
+        }
+    }
+
     DebugLog& m_log;
-    std::map<std::type_index, std::vector<std::function<void(const void*)>>> m_handlers;
+    std::vector<std::pair<const void*, std::unique_ptr<Handler>>> m_handlers;
 };
 
 }
