@@ -6,7 +6,7 @@
 // (one of "object", "panel", "text", "input", "button", "dropdown").
 #include "platform/scene.hpp"
 
-#include <nlohmann/json.hpp>
+#include "platform/json.hpp"
 
 #include <string>
 
@@ -14,7 +14,7 @@ namespace platform {
 
 namespace {
 
-using Json = nlohmann::json;
+using platform::Json;
 
 ElementKind kind_from(const std::string& kind)
 {
@@ -44,7 +44,7 @@ std::unique_ptr<Element> build(Scene& scene, const Json& node)
     element->set_placeholder(node.value("placeholder", std::string()));
     element->set_numeric(node.value("numeric", false));
     // Read in place: value() would copy every subtree at every level.
-    if (const auto children = node.find("children"); children != node.end()) {
+    if (const Json* children = node.find("children")) {
         for (const auto& child : *children)
             element->add_child(build(scene, child));
     }
