@@ -2,10 +2,10 @@
 #pragma once
 
 #include "platform/debug_log.hpp"
+#include "platform/type_key.hpp"
 
 #include <functional>
 #include <map>
-#include <typeindex>
 #include <vector>
 
 namespace platform {
@@ -20,7 +20,7 @@ public:
     template<class Event>
     void subscribe(std::function<void(const Event&)> handler)
     {
-        m_handlers[std::type_index(typeid(Event))].push_back(
+        m_handlers[type_key<Event>()].push_back(
             [handler = std::move(handler)](const void* event) { handler(*static_cast<const Event*>(event)); });
     }
 
@@ -30,7 +30,7 @@ public:
     template<class Event>
     void publish(const Event& event)
     {
-        const auto found = m_handlers.find(std::type_index(typeid(Event)));
+        const auto found = m_handlers.find(type_key<Event>());
         if (found == m_handlers.end())
             return;
         // By index: a handler may subscribe further handlers.
@@ -40,7 +40,7 @@ public:
 
 private:
     DebugLog& m_log;
-    std::map<std::type_index, std::vector<std::function<void(const void*)>>> m_handlers;
+    std::map<TypeKey, std::vector<std::function<void(const void*)>>> m_handlers;
 };
 
 }
