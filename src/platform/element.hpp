@@ -4,6 +4,7 @@
 #include "platform/failure.hpp"
 #include "platform/geometry.hpp"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,7 +16,7 @@ namespace platform {
 class Component;
 class Scene;
 
-enum class ElementKind { Object, Panel, Text, InputField, Button, Dropdown };
+enum class ElementKind : std::uint8_t { Object, Panel, Text, InputField, Button, Dropdown };
 
 // Every kind, and the name the scene file gives it ("object", "panel", "text",
 // "input", "button", "dropdown").
