@@ -13,8 +13,10 @@
 #include "platform/element.hpp"
 #include "platform/failure.hpp"
 #include "platform/random.hpp"
+#include "platform/scene.hpp"
 #include "platform/storage.hpp"
 #include "round/temporality.hpp"
+#include "support/memory_storage.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -230,6 +232,19 @@ void Layout(benchmark::State& state)
     });
 }
 
+// The part of start-up that the scene table's form decides: the tree built from it.
+void SceneFromTable(benchmark::State& state)
+{
+    Session session;
+    platform::DebugLog log([](std::string_view) {});
+    wordmole::testing::MemoryStorage storage;
+    platform::RandomSource random(1);
+    measure(state, session, 0, [&] {
+        platform::Scene scene(wordmole::scene_table(), log, storage, random);
+        benchmark::DoNotOptimize(&scene);
+    });
+}
+
 void ReadData(benchmark::State& state)
 {
     Session session;
@@ -370,6 +385,7 @@ BENCHMARK(SaveFloor)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(FrameWithNothingPending)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(FrameDecidedRoundOf99)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(Layout)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(SceneFromTable)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(ReadData)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(SaveDataRemoval)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(SaveDataCustomPair)->UseManualTime()->Unit(benchmark::kMicrosecond);

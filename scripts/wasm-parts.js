@@ -1,13 +1,15 @@
 #!/usr/bin/env node
 // Where the module's bytes go: the code of each function summed by the part it belongs to (game, engine,
-// JSON, runtime), then the data and the rest of the file. Needs function names in the module, so a
-// build linked with --profiling-funcs:
+// JSON, runtime), then the data and the rest of the file, each section also as brotli (quality 11, as
+// the build compresses it) since that is what a player downloads. Needs function names in the module,
+// so a build linked with --profiling-funcs:
 //   cmake --preset web -B build/web-names -DCMAKE_EXE_LINKER_FLAGS="-fwasm-exceptions -flto --profiling-funcs"
 //   cmake --build build/web-names --target wordmole_web
 //   node scripts/wasm-parts.js build/web-names/dist/wordmole.wasm [--top N]
 'use strict';
 
 const fs = require('node:fs');
+const zlib = require('node:zlib');
 
 const file = process.argv[2];
 if (!file) {
@@ -30,11 +32,22 @@ function leb() {
   }
 }
 
+function lebLength(value) {
+  let length = 1;
+  while (value >= 0x80) {
+    value = Math.floor(value / 128);
+    length += 1;
+  }
+  return length;
+}
+const brotli = (data) =>
+  zlib.brotliCompressSync(data, { params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 11, [zlib.constants.BROTLI_PARAM_SIZE_HINT]: data.length } }).length;
+
 const sections = [];
 while (at < bytes.length) {
   const id = bytes[at++];
   const size = leb();
-  sections.push({ id, start: at, size });
+  sections.push({ id, start: at, size, whole: bytes.subarray(at - 1 - lebLength(size), at + size) });
   at += size;
 }
 
@@ -42,6 +55,7 @@ let imported = 0;
 const bodies = [];
 const names = new Map();
 const sizes = {};
+const packed = {};
 const sectionNames = ['custom', 'type', 'import', 'function', 'table', 'memory', 'global', 'export', 'start', 'element', 'code', 'data', 'data count', 'tag'];
 for (const section of sections) {
   at = section.start;
@@ -100,6 +114,7 @@ for (const section of sections) {
     }
   }
   sizes[label] = (sizes[label] || 0) + section.size;
+  packed[label] = (packed[label] || 0) + brotli(section.whole);
 }
 
 // The part a function belongs to, by its name: a library template instantiated for the game's own types
@@ -124,14 +139,14 @@ bodies.forEach((size, index) => {
 });
 
 const kb = (count) => `${(count / 1024).toFixed(1)} KB`;
-console.log(`${file}: ${kb(bytes.length)} (${bodies.length} functions${names.size ? '' : ', no names: link with --profiling-funcs'})`);
+console.log(`${file}: ${bytes.length} B, ${brotli(bytes)} B brotli (${bodies.length} functions${names.size ? '' : ', no names: link with --profiling-funcs'})`);
 console.log('Code by part:');
 for (const [name, size] of Object.entries(parts).sort((a, b) => b[1] - a[1])) {
   console.log(`  ${name.padEnd(40)} ${kb(size).padStart(9)}`);
 }
-console.log('Sections:');
+console.log('Sections (raw, brotli on its own):');
 for (const [name, size] of Object.entries(sizes).sort((a, b) => b[1] - a[1])) {
-  console.log(`  ${name.padEnd(40)} ${kb(size).padStart(9)}`);
+  console.log(`  ${name.padEnd(40)} ${String(size).padStart(9)} B ${String(packed[name]).padStart(9)} B`);
 }
 if (top) {
   console.log(`Largest ${top} functions:`);

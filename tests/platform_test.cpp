@@ -1,11 +1,17 @@
-// The engine layer's own contracts: integer parsing, rich text, input fields, randomness.
+// The engine layer's own contracts: integer parsing, rich text, input fields, finding by type, randomness.
+#include "flow/main.hpp"
+#include "game/diagnostics.hpp"
 #include "game/game.hpp"
+#include "party/player_names.hpp"
+#include "party/round_keeper.hpp"
 #include "platform/element.hpp"
+#include "platform/events.hpp"
 #include "platform/failure.hpp"
 #include "platform/parse_int.hpp"
 #include "platform/random.hpp"
 #include "platform/rich_text.hpp"
 #include "platform/scene.hpp"
+#include "round/temporality.hpp"
 #include "support/test_game.hpp"
 
 #include <gtest/gtest.h>
@@ -108,6 +114,51 @@ TEST(Element, ChecksIndicesAndKinds)
     EXPECT_THROW(platform::Ref().get(), platform::Failure);
 }
 
+// The component of class T found the RTTI way, which the web build does without.
+template<class T>
+const T* first_by_cast(const platform::Element& element)
+{
+    for (const auto& component : element.components()) {
+        if (const auto* found = dynamic_cast<const T*>(component.get()))
+            return found;
+    }
+    return nullptr;
+}
+
+TEST(Element, FindsAComponentByItsClassAndNoneOfAClassNotAdded)
+{
+    auto t = wordmole::testing::TestGame::fresh();
+    const platform::Element& center = t->game().center_control();
+    EXPECT_EQ(center.find_component<wordmole::Main>(), first_by_cast<wordmole::Main>(center));
+    EXPECT_EQ(center.find_component<wordmole::Temporality>(), first_by_cast<wordmole::Temporality>(center));
+    EXPECT_EQ(center.find_component<wordmole::PlayerNames>(), first_by_cast<wordmole::PlayerNames>(center));
+    EXPECT_EQ(center.find_component<wordmole::RoundKeeper>(), first_by_cast<wordmole::RoundKeeper>(center));
+    EXPECT_NE(center.find_component<wordmole::RoundKeeper>(), nullptr);
+    EXPECT_EQ(center.find_component<wordmole::Test>(), nullptr);
+    EXPECT_THROW(center.get_component<wordmole::Test>(), platform::Failure);
+}
+
+TEST(Events, EachSubscriberHearsOnlyItsOwnEventType)
+{
+    struct Ping {
+        int value;
+    };
+    struct Pong {
+        int value;
+    };
+    platform::DebugLog log;
+    platform::Events bus(log);
+    std::vector<int> pings;
+    std::vector<int> pongs;
+    bus.subscribe<Ping>([&](const Ping& event) { pings.push_back(event.value); });
+    bus.subscribe<Pong>([&](const Pong& event) { pongs.push_back(event.value); });
+    bus.publish(Ping{1});
+    bus.publish(Pong{2});
+    bus.publish(Ping{3});
+    EXPECT_EQ(pings, (std::vector<int>{1, 3}));
+    EXPECT_EQ(pongs, std::vector<int>{2});
+}
+
 TEST(Random, DrawsEveryValueOfTheRangeAndRepeatsForTheSameSeed)
 {
     platform::RandomSource first(42);
@@ -145,8 +196,8 @@ TEST(Events, AFailingSubscriberStopsNothing)
     EXPECT_EQ(t->log(), std::vector<std::string>{"error: subscriber broke"});
 }
 
-// Each subscriber hears its own event type only, in the order it subscribed, with the facts published.
-TEST(Events, EachTypeReachesItsOwnSubscribersInOrder)
+// Subscribers hear in the order they subscribed; one subscribed while an event is published hears the later ones.
+TEST(Events, ASubscriberAddedWhilePublishingHearsLaterEvents)
 {
     struct Rang {
         int times;

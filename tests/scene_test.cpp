@@ -100,18 +100,20 @@ TEST(SceneLoading, BuildsTheTreeInPreOrderWithNothingToReport)
     EXPECT_EQ(changes(*scene), (std::vector<std::pair<std::string, unsigned>>{}));
 }
 
-// The game starts from the table made at build time; the tests and tools read
-// the file. Both must give the same tree, field by field.
-TEST(SceneTable, BuildsTheSameTreeAsTheSceneFile)
+namespace wordmole {
+// tests/data/varied_scene.json, as a table and as text.
+const platform::SceneTable& varied_scene_table();
+std::string_view varied_scene_text();
+}
+
+// The tree built from a table against the one built from the file it was made from, field by field.
+void expect_same_trees(const platform::Scene& got_scene, const platform::Scene& want_scene)
 {
-    Fixture fixture;
-    auto from_file = fixture.load(wordmole::scene_text());
-    platform::Scene from_table(wordmole::scene_table(), fixture.log, fixture.storage, fixture.random);
-    ASSERT_EQ(from_table.elements().size(), from_file->elements().size());
+    ASSERT_EQ(got_scene.elements().size(), want_scene.elements().size());
     const auto id_of = [](const Element* element) { return element ? element->id() : -1; };
-    for (std::size_t id = 0; id < from_file->elements().size(); ++id) {
-        const Element& want = *from_file->elements()[id];
-        const Element& got = *from_table.elements()[id];
+    for (std::size_t id = 0; id < want_scene.elements().size(); ++id) {
+        const Element& want = *want_scene.elements()[id];
+        const Element& got = *got_scene.elements()[id];
         SCOPED_TRACE("element " + std::to_string(id) + " \"" + want.name() + "\"");
         EXPECT_EQ(got.name(), want.name());
         EXPECT_EQ(got.kind(), want.kind());
@@ -127,7 +129,26 @@ TEST(SceneTable, BuildsTheSameTreeAsTheSceneFile)
         EXPECT_EQ(got.placeholder(), want.placeholder());
         EXPECT_EQ(got.numeric(), want.numeric());
     }
+}
+
+// The game starts from the table made at build time; the tests and tools read
+// the file. Both must give the same tree, field by field: for the game's scene,
+// and for a small one whose every field differs from its default somewhere.
+TEST(SceneTable, BuildsTheSameTreeAsTheSceneFile)
+{
+    Fixture fixture;
+    auto from_file = fixture.load(wordmole::scene_text());
+    platform::Scene from_table(wordmole::scene_table(), fixture.log, fixture.storage, fixture.random);
+    expect_same_trees(from_table, *from_file);
     EXPECT_EQ(changes(from_table), (std::vector<std::pair<std::string, unsigned>>{}));
+
+    auto varied_file = fixture.load(wordmole::varied_scene_text());
+    platform::Scene varied_table(wordmole::varied_scene_table(), fixture.log, fixture.storage, fixture.random);
+    expect_same_trees(varied_table, *varied_file);
+    EXPECT_EQ(varied_table.find("title")->text(),
+              "標題 \"quoted\" back\\slash\nline\x01"
+              "end");
+    EXPECT_EQ(varied_table.find("hidden")->color(), (platform::Color{1, 0, 0, -0.5f}));
 }
 
 TEST(SceneFind, ChecksTheKindOfANamedElement)

@@ -25,7 +25,7 @@ class TextControl;
 // The scene file's text, compiled into the program (for tests and tools).
 std::string_view scene_text();
 // The scene file's tree as a table made when the program is built: what the game starts from.
-std::span<const platform::SceneNode> scene_table();
+const platform::SceneTable& scene_table();
 
 class Game {
 public:

@@ -99,11 +99,8 @@ const std::string& PlayerNames::name(int seat) const
 
 std::string seat_name(const platform::Element& center, int seat)
 {
-    for (const auto& component : center.components()) {
-        if (const auto* names = dynamic_cast<const PlayerNames*>(component.get()))
-            return names->name(seat);
-    }
-    return "";
+    const auto* names = center.find_component<PlayerNames>();
+    return names ? names->name(seat) : "";
 }
 
 std::string PlayerNames::seat_label(int seat) const

@@ -91,14 +91,15 @@ std::string RoundKeeper::build_id()
         hash ^= 0xff;  // ends each text, so "ab" + "c" is not "a" + "bc"
         hash *= 0x100000001b3ull;
     };
-    for (const platform::SceneNode& node : scene_table()) {
-        mix(node.name);
-        mix(node.text);
-        mix(node.command);
-        mix(node.style);
+    const platform::SceneTable& table = scene_table();
+    for (const platform::SceneNode& node : table.nodes) {
+        mix(table.string(node.name));
+        mix(table.string(node.text));
+        mix(table.string(node.command));
+        mix(table.string(node.style));
         mix(std::to_string(static_cast<int>(node.kind)) + (node.on ? "+" : "-") + std::to_string(node.child_count));
-        for (const std::string_view option : node.options)
-            mix(option);
+        for (const std::uint16_t option : table.options_of(node))
+            mix(table.string(option));
     }
     char text[17];
     std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));

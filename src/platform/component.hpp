@@ -1,6 +1,8 @@
 // Base of every game component: a lifecycle of wake, before-first-frame and per-frame steps.
 #pragma once
 
+#include "platform/type_key.hpp"
+
 namespace platform {
 
 class Clock;
@@ -42,8 +44,13 @@ public:
 
 private:
     friend class Element;
-    void attach(Element& object) { m_object = &object; }
+    void attach(Element& object, TypeKey type)
+    {
+        m_object = &object;
+        m_type = type;
+    }
     Element* m_object = nullptr;
+    TypeKey m_type = nullptr;  // of the class it was added as, for finding it by type
 };
 
 }

@@ -4,9 +4,11 @@
 #include "platform/failure.hpp"
 #include "platform/geometry.hpp"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace platform {
@@ -14,7 +16,7 @@ namespace platform {
 class Component;
 class Scene;
 
-enum class ElementKind { Object, Panel, Text, InputField, Button, Dropdown };
+enum class ElementKind : std::uint8_t { Object, Panel, Text, InputField, Button, Dropdown };
 
 // Every kind, and the name the scene file gives it ("object", "panel", "text",
 // "input", "button", "dropdown").
@@ -93,6 +95,9 @@ public:
     // The first component of type T; throws Failure when there is none.
     template<class T>
     T& get_component() const;
+    // The same, or nullptr when there is none.
+    template<class T>
+    T* find_component() const;
     const std::vector<std::unique_ptr<Component>>& components() const { return m_components; }
 
 private:
@@ -152,18 +157,28 @@ T& Element::add_component(Args&&... args)
 {
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T& result = *component;
-    component->attach(*this);
+    component->attach(*this, type_key<T>());
     m_components.push_back(std::move(component));
     return result;
 }
 
 template<class T>
+T* Element::find_component() const
+{
+    // By the exact class it was added as: a final class has no subclass that should match too.
+    static_assert(std::is_final_v<T>, "components are found by their exact class: make it final");
+    for (const auto& component : m_components) {
+        if (component->m_type == type_key<T>())
+            return static_cast<T*>(component.get());
+    }
+    return nullptr;
+}
+
+template<class T>
 T& Element::get_component() const
 {
-    for (const auto& component : m_components) {
-        if (auto* found = dynamic_cast<T*>(component.get()))
-            return *found;
-    }
+    if (T* found = find_component<T>())
+        return *found;
     throw Failure("no such component on \"" + m_name + "\"");
 }
 

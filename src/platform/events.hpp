@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/debug_log.hpp"
+#include "platform/type_key.hpp"
 
 #include <memory>
 #include <utility>
@@ -19,7 +20,7 @@ public:
     template<class Event, class Handler>
     void subscribe(Handler handler)
     {
-        m_handlers.push_back({key<Event>(), std::make_unique<Held<Event, Handler>>(std::move(handler))});
+        m_handlers.push_back({type_key<Event>(), std::make_unique<Held<Event, Handler>>(std::move(handler))});
     }
 
     // Tells every subscriber of `Event`. Each runs guarded on its own, as a
@@ -28,7 +29,7 @@ public:
     template<class Event>
     void publish(const Event& event)
     {
-        deliver(key<Event>(), &event);
+        deliver(type_key<Event>(), &event);
     }
 
 private:
@@ -44,15 +45,7 @@ private:
         void hear(const void* event) override { function(*static_cast<const Event*>(event)); }
         Function function;
     };
-    // An event type's key: the address of a variable of its own, so no type information is needed.
-    template<class Event>
-    static const void* key()
-    {
-        static char mark;  // not const: no two may share an address
-        return &mark;
-    }
-
-    void deliver(const void* type, const void* event)
+    void deliver(TypeKey type, const void* event)
     {
         // By index: a handler may subscribe further handlers.
         for (std::size_t i = 0; i < m_handlers.size(); ++i) {
@@ -67,7 +60,7 @@ private:
     }
 
     DebugLog& m_log;
-    std::vector<std::pair<const void*, std::unique_ptr<Handler>>> m_handlers;
+    std::vector<std::pair<TypeKey, std::unique_ptr<Handler>>> m_handlers;
 };
 
 }

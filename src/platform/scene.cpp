@@ -54,28 +54,44 @@ std::unique_ptr<Element> build(Scene& scene, const Json& node)
     return element;
 }
 
-// The element at `next` and its subtree; `next` moves past them.
-std::unique_ptr<Element> build(Scene& scene, std::span<const SceneNode> nodes, std::size_t& next)
+// Entry k of a table's list, checked: a table that does not hold together fails as a broken file does.
+template<class T>
+const T& entry(std::span<const T> list, std::size_t k)
 {
-    if (next >= nodes.size())
-        throw Failure("scene table ends inside an element");
-    const SceneNode& node = nodes[next++];
-    auto element = std::make_unique<Element>(scene, std::string(node.name), node.kind);
+    if (k >= list.size())
+        SceneTable::past_end();
+    return list[k];
+}
+
+// The element at `next` and its subtree; `next` moves past them.
+std::unique_ptr<Element> build(Scene& scene, const SceneTable& table, std::size_t& next)
+{
+    const SceneNode& node = entry(table.nodes, next++);
+    auto element = std::make_unique<Element>(scene, std::string(table.string(node.name)), node.kind);
     element->set_active(node.on);
-    element->set_position(node.position);
+    element->set_position(entry(table.positions, node.position));
     // Only labels have a colour; the others hold the default.
     if (node.kind == ElementKind::Text)
-        element->set_color(node.color);
-    element->set_command(std::string(node.command));
-    element->set_options({node.options.begin(), node.options.end()});
-    element->set_style(std::string(node.style));
-    element->set_placeholder(std::string(node.placeholder));
+        element->set_color(entry(table.colors, node.color));
+    // Most elements leave most fields empty: those need no look-up.
+    if (node.command != table.empty)
+        element->set_command(std::string(table.string(node.command)));
+    if (node.option_count > 0) {
+        std::vector<std::string> options;
+        for (const std::uint16_t option : table.options_of(node))
+            options.emplace_back(table.string(option));
+        element->set_options(std::move(options));
+    }
+    if (node.style != table.empty)
+        element->set_style(std::string(table.string(node.style)));
+    if (node.placeholder != table.empty)
+        element->set_placeholder(std::string(table.string(node.placeholder)));
     element->set_numeric(node.numeric);
     for (int i = 0; i < node.child_count; ++i)
-        element->add_child(build(scene, nodes, next));
+        element->add_child(build(scene, table, next));
     // After the children, as the file's loader does; a field and its label hold the same text.
-    if (!node.text.empty())
-        element->set_text(std::string(node.text));
+    if (node.text != table.empty)
+        element->set_text(std::string(table.string(node.text)));
     return element;
 }
 
@@ -95,13 +111,25 @@ Scene::Scene(std::string_view scene_json, DebugLog& log, Storage& storage, Rando
     finish();
 }
 
-Scene::Scene(std::span<const SceneNode> nodes, DebugLog& log, Storage& storage, RandomSource& random)
+std::span<const std::uint16_t> SceneTable::options_of(const SceneNode& node) const
+{
+    if (std::size_t{node.options} + node.option_count > options.size())
+        past_end();
+    return options.subspan(node.options, node.option_count);
+}
+
+void SceneTable::past_end()
+{
+    throw Failure("scene table refers past its end");
+}
+
+Scene::Scene(const SceneTable& table, DebugLog& log, Storage& storage, RandomSource& random)
     : m_services{*this, log, storage, random}
     , m_events(log)
 {
     std::size_t next = 0;
-    while (next < nodes.size())
-        m_roots.push_back(build(*this, nodes, next));
+    while (next < table.nodes.size())
+        m_roots.push_back(build(*this, table, next));
     finish();
 }
 

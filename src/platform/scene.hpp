@@ -6,6 +6,7 @@
 #include "platform/element.hpp"
 #include "platform/events.hpp"
 
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -14,22 +15,52 @@
 
 namespace platform {
 
-// One element of a scene as a constant, for a scene made into a table when the
-// program is built. The table lists the tree in pre-order: an element's
+// A scene made into constant tables when the program is built, in few bytes:
+// each distinct string, position and colour is stored once and the elements
+// refer to them by number. The nodes list the tree in pre-order: an element's
 // `child_count` children follow it, each with its own subtree.
+//
+// A node's string numbers (SceneTable::string) alternate with its fields that
+// are mostly 0: the module's linker splits its data around every run of zero
+// bytes, and a table split 650 times compresses 0.5 KB worse.
 struct SceneNode {
-    std::string_view name;
+    std::uint16_t name;
+    std::uint16_t child_count;
+    std::uint16_t text;
+    std::uint16_t options;  // its options: `option_count` string numbers from SceneTable::options[options]
+    std::uint16_t command;
+    std::uint16_t option_count;
+    std::uint16_t style;
+    std::uint16_t position;  // a number in SceneTable::positions
+    std::uint16_t placeholder;
+    std::uint16_t color;  // a number in SceneTable::colors
     ElementKind kind;
     bool on;
-    Vec3 position;
-    Color color;
-    std::string_view text;
-    std::string_view command;
-    std::span<const std::string_view> options;
-    std::string_view style;
-    std::string_view placeholder;
     bool numeric;
-    int child_count;
+};
+
+struct SceneTable {
+    std::string_view strings;               // every distinct string, one after another
+    std::span<const std::uint32_t> starts;  // string k is strings[starts[k], starts[k + 1]); one more at the end
+    std::uint16_t empty;                    // the number of "": fields holding it need no look-up
+    std::span<const std::uint16_t> options;
+    std::span<const Vec3> positions;
+    std::span<const Color> colors;
+    std::span<const SceneNode> nodes;
+
+    // String k; throws Failure when there is none. Inline, as start-up asks it
+    // for every field of every element.
+    std::string_view string(std::size_t k) const
+    {
+        if (k + 1 >= starts.size())
+            past_end();
+        return strings.substr(starts[k], starts[k + 1] - starts[k]);
+    }
+    // The string numbers of a node's options; throws Failure when they lie past the end.
+    std::span<const std::uint16_t> options_of(const SceneNode& node) const;
+
+    // Throws the Failure of a number past the end of its list.
+    [[noreturn]] static void past_end();
 };
 
 class Scene {
@@ -38,7 +69,7 @@ public:
     // text is not a valid scene.
     Scene(std::string_view scene_json, DebugLog& log, Storage& storage, RandomSource& random);
     // Builds the same tree from a table of its elements, with nothing to parse.
-    Scene(std::span<const SceneNode> nodes, DebugLog& log, Storage& storage, RandomSource& random);
+    Scene(const SceneTable& table, DebugLog& log, Storage& storage, RandomSource& random);
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
