@@ -21,7 +21,6 @@
 #include "round/temporality.hpp"
 
 #include <cstdint>
-#include <cstdio>
 
 namespace wordmole {
 
@@ -101,8 +100,10 @@ std::string RoundKeeper::build_id()
         for (const std::uint16_t option : table.options_of(node))
             mix(table.string(option));
     }
-    char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+    // Sixteen hex digits, written by hand: printf would bring its float formatting into the page.
+    std::string text(16, '0');
+    for (auto digit = text.rbegin(); digit != text.rend(); ++digit, hash >>= 4)
+        *digit = "0123456789abcdef"[hash & 0xF];
     return text;
 }
 

@@ -4,8 +4,9 @@
 
 #include "platform/failure.hpp"
 
-#include <random>
 #include <string>
+
+#include <unistd.h>
 
 namespace platform {
 
@@ -41,8 +42,12 @@ int Random::range(int low, int high)
 
 RandomSource RandomSource::from_entropy()
 {
-    std::random_device device;
-    return RandomSource((static_cast<std::uint64_t>(device()) << 32) ^ device());
+    // getentropy, not std::random_device: the same source, without the error
+    // categories (and printf) that the standard one brings into the page.
+    std::uint64_t seed = 0;
+    if (getentropy(&seed, sizeof seed) != 0)
+        throw Failure("no entropy for the random seed");
+    return RandomSource(seed);
 }
 
 Random RandomSource::make_generator()
