@@ -70,7 +70,7 @@ void reset_save(platform::Storage& storage)
         if (list.custom()) {
             record.*list.member = std::vector<std::string>(2 * custom_list_pairs, "");
         } else {
-            record.*list.member = std::vector<std::string>(list.builtin.begin(), list.builtin.end());
+            record.*list.member = list.builtin_words();
         }
     }
     write_save_file(storage, record);

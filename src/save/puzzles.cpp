@@ -10,7 +10,7 @@ std::vector<std::string> Puzzles::reset_puzzle(const std::string& part) const
     const WordList* list = find_word_list(&WordList::save_key, part);
     if (!list)
         return {};
-    return std::vector<std::string>(list->builtin.begin(), list->builtin.end());
+    return list->builtin_words();
 }
 
 }

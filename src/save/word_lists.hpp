@@ -19,9 +19,10 @@ struct WordList {
     std::string_view key;       // the key commands name it by; a custom list's editor button is "Button_" + key
     std::string_view save_key;  // its key in Data.json
     std::vector<std::string> Data::*member;
-    // The words a built-in list starts from, read in pairs: entries 2k and 2k + 1
-    // are pair k. Empty for a custom list, which starts as empty pairs.
-    std::span<const std::string_view> builtin;
+    // The words a built-in list starts from, each ended by a line feed, read in
+    // pairs: words 2k and 2k + 1 are pair k. Empty for a custom list, which
+    // starts as empty pairs.
+    std::string_view builtin;
     // A record of an older format version gets the full built-in list afresh
     // (the version that brought or rewrote the list); nothing: never.
     std::optional<int> renewed_below;
@@ -29,6 +30,8 @@ struct WordList {
     std::string_view theme = {};
 
     bool custom() const { return builtin.empty(); }
+    // The built-in words, one entry each.
+    std::vector<std::string> builtin_words() const;
 };
 
 // Every list, in the order of Data's members, which is the order of the keys in Data.json.
