@@ -4,8 +4,8 @@
 
 #include "platform/failure.hpp"
 
-#include <random>
 #include <string>
+#include <unistd.h>
 
 namespace platform {
 
@@ -41,8 +41,12 @@ int Random::range(int low, int high)
 
 RandomSource RandomSource::from_entropy()
 {
-    std::random_device device;
-    return RandomSource((static_cast<std::uint64_t>(device()) << 32) ^ device());
+    // The system's entropy as std::random_device reads it, without that class's error machinery
+    // (system_error, the texts of every errno, printf): 3.4 KB less in the web module, 1.4 KB brotli.
+    std::uint64_t seed = 0;
+    if (::getentropy(&seed, sizeof seed) != 0)
+        throw Failure("no entropy for a random seed");
+    return RandomSource(seed);
 }
 
 Random RandomSource::make_generator()
