@@ -16,12 +16,15 @@ public:
     Events(const Events&) = delete;
     Events& operator=(const Events&) = delete;
 
-    // `handler` hears every later `Event`, after those that subscribed before it.
-    template<class Event>
-    void subscribe(std::function<void(const Event&)> handler)
+    // `handler` (anything callable with a `const Event&`) hears every later
+    // `Event`, after those that subscribed before it. Kept as it is inside the
+    // one std::function that stores it, not wrapped in a second one first: the
+    // web module holds each std::function's machinery once per type.
+    template<class Event, class Handler>
+    void subscribe(Handler handler)
     {
         m_handlers[type_key<Event>()].push_back(
-            [handler = std::move(handler)](const void* event) { handler(*static_cast<const Event*>(event)); });
+            [handler = std::move(handler)](const void* event) mutable { handler(*static_cast<const Event*>(event)); });
     }
 
     // Tells every subscriber of `Event`. Each runs guarded on its own, as a
@@ -35,10 +38,16 @@ public:
             return;
         // By index: a handler may subscribe further handlers.
         for (std::size_t i = 0; i < found->second.size(); ++i)
-            guarded(m_log, [&] { found->second[i](&event); });
+            run(found->second[i], &event);
     }
 
 private:
+    // Not in publish(): one guarded step for every type of event, not one per type.
+    void run(const std::function<void(const void*)>& handler, const void* event)
+    {
+        guarded(m_log, [&] { handler(event); });
+    }
+
     DebugLog& m_log;
     std::map<TypeKey, std::vector<std::function<void(const void*)>>> m_handlers;
 };
