@@ -84,8 +84,11 @@ for (const section of sections) {
     }
   } else if (section.id === 2) {
     for (let count = leb(); count > 0; count -= 1) {
-      at += leb();
-      at += leb();
+      // Not `at += leb()`: that adds the length to `at` as it was before the length was read.
+      for (const name of ['module', 'field']) {
+        const length = leb();
+        at += length;
+      }
       const kind = bytes[at++];
       if (kind === 0) {
         imported += 1;

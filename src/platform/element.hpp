@@ -181,5 +181,4 @@ T& Element::get_component() const
         return *found;
     throw Failure("no such component on \"" + m_name + "\"");
 }
-
 }
