@@ -168,7 +168,8 @@ EMSCRIPTEN_KEEPALIVE int wordmole_promotion_steps()
 // of wordmole_frame's entries and the names of the elements it handles.
 EMSCRIPTEN_KEEPALIVE const char* wordmole_contract()
 {
-    return wordmole::page_contract_json().c_str();
+    // page_contract_json() as written when the module was built; a raw string ends with a NUL.
+    return wordmole::page_contract_text().data();
 }
 
 // The least alpha the page draws a blinking prompt with.

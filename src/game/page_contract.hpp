@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace wordmole {
@@ -20,6 +21,9 @@ inline constexpr int cue_tone = 4;
 // bit), "elements" (each page job to the scene object names it handles) and
 // "back" (what wordmole_back answers besides a tap outcome).
 const std::string& page_contract_json();
+// The same text as the web module holds it, written when it was built
+// (tools/contract_text.cpp); only the web module defines it.
+std::string_view page_contract_text();
 
 // Every scene object name "elements" holds, for checking them against the scene.
 std::vector<std::string> page_element_names();
