@@ -101,7 +101,8 @@
 
   function scrollPendingViewports() {
     for (const viewport of pendingTop) {
-      if (viewport.getClientRects().length === 0) continue;  // still hidden
+      // Still hidden: asked of the attribute, since a screen may keep its boxes while away (style.css).
+      if (viewport.closest('[hidden]')) continue;
       viewport.scrollTop = 0;
       pendingTop.delete(viewport);
     }
@@ -114,7 +115,32 @@
     // A screen that comes up starts at the top of the page.
     if (on && view.screen) window.scrollTo(0, 0);
     if (on && view.screen) access?.screenShown(view.node);
+    if (on && view.screen) layOutKeptScreensLater(view.node);
     if (on && view.node.dataset.name) access?.changed(view.node, true);
+  }
+
+  // A screen that keeps its boxes while away (style.css) is laid out ahead, so that its first opening
+  // is as short as the later ones. Once, in the idle time of a screen outside the round other than
+  // set-up (the list menu, the introduction), where the players read before they tap on; never
+  // during the start or a round.
+  let keptLaidOut = false;
+
+  function layOutKeptScreensLater(screen) {
+    const elements = contract.elements;
+    const name = screen.dataset.name;
+    if (keptLaidOut || name === elements.setUpScreen || (elements.roundScreens || []).includes(name)) return;
+    keptLaidOut = true;
+    (window.requestIdleCallback || ((run) => setTimeout(run, 50)))(layOutKeptScreens);
+  }
+
+  function layOutKeptScreens() {
+    for (const view of views) {
+      if (!view || !view.screen || !view.node.hidden) continue;
+      if (getComputedStyle(view.node).contentVisibility !== 'hidden') continue;
+      // A box's place asked inside the skipped content lays that part out, and it stays laid out;
+      // asked of each field, so the rows skipped until scrolled near are laid out too.
+      for (const field of view.node.querySelectorAll('input')) field.getBoundingClientRect();
+    }
   }
 
   function apply(changes) {
