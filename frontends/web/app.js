@@ -133,10 +133,30 @@
     (window.requestIdleCallback || ((run) => setTimeout(run, 50)))(layOutKeptScreens);
   }
 
+  // Screens are kept only where the browser leaves their content out of focus and of what it calls
+  // visible (a WebKit lets focus reach a field in a row of a kept screen); elsewhere, and in a browser
+  // that cannot say, a screen away is not drawn at all.
+  function keptContentSkipped(screen) {
+    if (typeof screen.checkVisibility !== 'function') return false;
+    for (const control of screen.querySelectorAll('input, button, select')) if (control.checkVisibility()) return false;
+    return true;
+  }
+
+  function keptScreens() {
+    return views.filter((view) => view && view.screen && view.node.hidden && getComputedStyle(view.node).contentVisibility === 'hidden');
+  }
+
+  function stopKeepingUnlessSkipped(screens) {
+    if (screens.every(keptContentSkipped)) return true;
+    document.documentElement.classList.remove('keep-screens');
+    return false;
+  }
+
   function layOutKeptScreens() {
-    for (const view of views) {
-      if (!view || !view.screen || !view.node.hidden) continue;
-      if (getComputedStyle(view.node).contentVisibility !== 'hidden') continue;
+    document.documentElement.classList.add('keep-screens');
+    const kept = keptScreens();
+    if (!stopKeepingUnlessSkipped(kept.map((view) => view.node))) return;
+    for (const view of kept) {
       // A box's place asked inside the skipped content lays that part out, and it stays laid out;
       // asked of each field, so the rows skipped until scrolled near are laid out too.
       for (const field of view.node.querySelectorAll('input')) field.getBoundingClientRect();
@@ -144,6 +164,8 @@
   }
 
   function apply(changes) {
+    const keeping = document.documentElement.classList.contains('keep-screens');
+    const away = [];
     for (const change of changes) {
       const view = views[change.id];
       if (!view) continue;
@@ -152,7 +174,10 @@
       if (change.m & bits.text) applyText(view, change);
       if (change.m & bits.color) applyColor(view, change.color);
       if (change.m & bits.position) applyPosition(view, change.position);
+      if (keeping && view.screen && change.m & bits.active && !change.on) away.push(view.node);
     }
+    // Asked before the frame is drawn, so no tap or Tab reaches a screen kept where it should not be.
+    if (away.length) stopKeepingUnlessSkipped(away);
   }
 
   // A tap goes through the game's tap filter with the time it happened.
