@@ -177,7 +177,8 @@
       if (keeping && view.screen && change.m & bits.active && !change.on) away.push(view.node);
     }
     // Asked before the frame is drawn, so no tap or Tab reaches a screen kept where it should not be.
-    if (away.length) stopKeepingUnlessSkipped(away);
+    const kept = away.filter((screen) => getComputedStyle(screen).contentVisibility === 'hidden');
+    if (kept.length) stopKeepingUnlessSkipped(kept);
   }
 
   // A tap goes through the game's tap filter with the time it happened.
