@@ -19,6 +19,9 @@ window.wordmoleAccess = (function () {
   let pendingScreen = null;
   const pendingAnnouncements = new Set();
   const byName = (name) => document.querySelector(`#game [data-name="${name}"]`);
+  // On screen: drawn, and not inside a screen that keeps its boxes while away (style.css). Asked of
+  // the style only, so a kept screen is not laid out for the question.
+  const onScreen = (node) => (node.checkVisibility ? node.checkVisibility() : node.getClientRects().length > 0);
 
   function visuallyHidden(node) {
     node.className = 'visually-hidden';
@@ -121,7 +124,7 @@ window.wordmoleAccess = (function () {
     }
     // Lines that changed together are read together, in the order of the page.
     const lines = [...pendingAnnouncements]
-      .filter((node) => node.getClientRects().length > 0 && node.textContent)
+      .filter((node) => onScreen(node) && node.textContent)
       .sort((a, b) => (a.compareDocumentPosition(b) & Node.DOCUMENT_POSITION_FOLLOWING ? -1 : 1))
       .map((node) => node.textContent);
     pendingAnnouncements.clear();

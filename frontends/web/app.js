@@ -101,7 +101,8 @@
 
   function scrollPendingViewports() {
     for (const viewport of pendingTop) {
-      if (viewport.getClientRects().length === 0) continue;  // still hidden
+      // Still hidden: asked of the attribute, since a screen may keep its boxes while away (style.css).
+      if (viewport.closest('[hidden]')) continue;
       viewport.scrollTop = 0;
       pendingTop.delete(viewport);
     }
@@ -114,10 +115,57 @@
     // A screen that comes up starts at the top of the page.
     if (on && view.screen) window.scrollTo(0, 0);
     if (on && view.screen) access?.screenShown(view.node);
+    if (on && view.screen) layOutKeptScreensLater(view.node);
     if (on && view.node.dataset.name) access?.changed(view.node, true);
   }
 
+  // A screen that keeps its boxes while away (style.css) is laid out ahead, so that its first opening
+  // is as short as the later ones. Once, in the idle time of a screen outside the round other than
+  // set-up (the list menu, the introduction), where the players read before they tap on; never
+  // during the start or a round.
+  let keptLaidOut = false;
+
+  function layOutKeptScreensLater(screen) {
+    const elements = contract.elements;
+    const name = screen.dataset.name;
+    if (keptLaidOut || name === elements.setUpScreen || (elements.roundScreens || []).includes(name)) return;
+    keptLaidOut = true;
+    (window.requestIdleCallback || ((run) => setTimeout(run, 50)))(layOutKeptScreens);
+  }
+
+  // Screens are kept only where the browser leaves their content out of focus and of what it calls
+  // visible (a WebKit lets focus reach a field in a row of a kept screen); elsewhere, and in a browser
+  // that cannot say, a screen away is not drawn at all.
+  function keptContentSkipped(screen) {
+    if (typeof screen.checkVisibility !== 'function') return false;
+    for (const control of screen.querySelectorAll('input, button, select')) if (control.checkVisibility()) return false;
+    return true;
+  }
+
+  function keptScreens() {
+    return views.filter((view) => view && view.screen && view.node.hidden && getComputedStyle(view.node).contentVisibility === 'hidden');
+  }
+
+  function stopKeepingUnlessSkipped(screens) {
+    if (screens.every(keptContentSkipped)) return true;
+    document.documentElement.classList.remove('keep-screens');
+    return false;
+  }
+
+  function layOutKeptScreens() {
+    document.documentElement.classList.add('keep-screens');
+    const kept = keptScreens();
+    if (!stopKeepingUnlessSkipped(kept.map((view) => view.node))) return;
+    for (const view of kept) {
+      // A box's place asked inside the skipped content lays that part out, and it stays laid out;
+      // asked of each field, so the rows skipped until scrolled near are laid out too.
+      for (const field of view.node.querySelectorAll('input')) field.getBoundingClientRect();
+    }
+  }
+
   function apply(changes) {
+    const keeping = document.documentElement.classList.contains('keep-screens');
+    const away = [];
     for (const change of changes) {
       const view = views[change.id];
       if (!view) continue;
@@ -126,7 +174,11 @@
       if (change.m & bits.text) applyText(view, change);
       if (change.m & bits.color) applyColor(view, change.color);
       if (change.m & bits.position) applyPosition(view, change.position);
+      if (keeping && view.screen && change.m & bits.active && !change.on) away.push(view.node);
     }
+    // Asked before the frame is drawn, so no tap or Tab reaches a screen kept where it should not be.
+    const kept = away.filter((screen) => getComputedStyle(screen).contentVisibility === 'hidden');
+    if (kept.length) stopKeepingUnlessSkipped(kept);
   }
 
   // A tap goes through the game's tap filter with the time it happened.

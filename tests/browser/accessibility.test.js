@@ -26,7 +26,7 @@ function focused(page) {
 function smallTargets(page) {
   return page.evaluate(() =>
     [...document.querySelectorAll('#game button, #game input, #game select')]
-      .filter((node) => node.getClientRects().length > 0)
+      .filter((node) => node.checkVisibility())
       .map((node) => ({ name: node.dataset.name || node.getAttribute('aria-label'), box: node.getBoundingClientRect() }))
       .filter(({ box }) => box.width < 48 || box.height < 48)
       .map(({ name, box }) => `${name} ${Math.round(box.width)}x${Math.round(box.height)}`),

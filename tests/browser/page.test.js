@@ -67,6 +67,35 @@ test('only the current screen is shown', async () => {
   assert.deepEqual(await shown(), ['Object_ready']);
 });
 
+// The editor keeps its boxes while it is away, so it opens quickly again: none of it may show, take a
+// tap, take focus or be read out while another screen is up.
+test('the editor left is not drawn, under a tap, reached by Tab or read out', async () => {
+  await helpers.tap(page, 'Button_option');
+  await helpers.tap(page, 'Button_custom1');
+  await page.fill('[data-name="Rows"] > :first-child > input:first-child', '月亮');
+  await helpers.tap(page, 'Button_save');
+  await helpers.tap(page, 'Button_toCustom');
+  const editor = '[data-name="Object_customing"]';
+  assert.deepEqual(await page.$$eval(`${editor} *`, (nodes) => nodes.filter((node) => node.checkVisibility()).map((node) => node.dataset.name || node.tagName)), []);
+  const hit = await page.evaluate((selector) => {
+    const away = document.querySelector(selector);
+    const found = [];
+    for (let x = 2; x < innerWidth; x += 24) for (let y = 2; y < innerHeight; y += 24) if (away.contains(document.elementFromPoint(x, y))) found.push(`${x},${y}`);
+    return found;
+  }, editor);
+  assert.deepEqual(hit, []);
+  const focused = [];
+  for (let press = 0; press < 12; press += 1) {
+    await page.keyboard.press('Tab');
+    focused.push(await page.evaluate((selector) => document.querySelector(selector).contains(document.activeElement), editor));
+  }
+  assert.deepEqual(focused, Array(12).fill(false));
+  const read = await page.locator('body').ariaSnapshot();
+  assert.ok(read.includes('自訂一'), read);
+  assert.ok(!read.includes('月亮') && !read.includes('第1對'), read);
+  await helpers.tap(page, 'Button_toReady');
+});
+
 test('every opening of the introduction and the editor starts at the top', async () => {
   const cases = [
     { open: ['Button_introduction'], viewport: 'Introduction_viewport', back: ['Button_introductionBack'] },

@@ -90,39 +90,100 @@ test('getCustom with 45 filled rows, timed', async () => {
   await page.close();
 });
 
-// From the tap on a list's button to the first frame that shows the editor (the two frames of the
-// screen's promotion included), and the longest frame on the way.
-test('the editor opening, timed', async () => {
-  const page = await openPage();
-  await helpers.tap(page, 'Button_option');
-  const times = [];
-  const frames = [];
-  for (let run = 0; run < repetitions; run += 1) {
+// The editor's opening with 45 filled rows: from the tap on a list's button to the end of the first
+// frame that shows the editor, drawn (its style, layout and paint done on the page's thread), and the
+// longest frame on the way, as the time from the end of one frame (or the tap) to the end of the next.
+// The game shows the editor two frames after the tap (its screen promotion), so an opening takes at
+// least the wait for those frames (17 to 33 ms at 60 Hz) besides the drawing. Beside them: the
+// browser's own count of frames over 50 ms (long-animation-frame entries) and where the page's thread
+// spent the time (Chromium's metrics).
+function timeOpening(page, session, list) {
+  const metrics = async () => Object.fromEntries((await session.send('Performance.getMetrics')).metrics.map(({ name, value }) => [name, value]));
+  return metrics().then(async (before) => {
     const opening = await page.evaluate(
-      () =>
+      (name) =>
         new Promise((resolve) => {
           const editor = document.querySelector('[data-name="Object_customing"]');
-          const start = performance.now();
-          let last = start;
-          let longest = 0;
-          const look = (now) => {
-            longest = Math.max(longest, now - last);
-            last = now;
-            if (editor.hidden) requestAnimationFrame(look);
-            else resolve({ shown: performance.now() - start, longest: Math.max(longest, performance.now() - last) });
+          const long = [];
+          const observer = new PerformanceObserver((entries) => long.push(...entries.getEntries()));
+          observer.observe({ type: 'long-animation-frame' });
+          // A task posted from a frame's animation callbacks runs once that frame is drawn.
+          const afterDrawing = (then) => {
+            const channel = new MessageChannel();
+            channel.port1.onmessage = () => then(performance.now());
+            channel.port2.postMessage(null);
           };
-          document.querySelector('[data-name="Button_custom1"]').click();
+          const start = performance.now();
+          const intervals = [];
+          let previous = start;
+          const look = () => {
+            const shown = !editor.hidden;
+            afterDrawing((end) => {
+              intervals.push(end - previous);
+              previous = end;
+              if (!shown) {
+                requestAnimationFrame(look);
+                return;
+              }
+              // Long frames are reported a little after they end.
+              setTimeout(() => {
+                long.push(...observer.takeRecords());
+                observer.disconnect();
+                resolve({ shown: end - start, longest: Math.max(...intervals), long: long.filter((entry) => entry.startTime >= start).length });
+              }, 100);
+            });
+          };
+          document.querySelector(`[data-name="${name}"]`).click();
           requestAnimationFrame(look);
         }),
+      list,
     );
-    // Its first frame painted, then back to the menu for the next run.
-    await helpers.frames(page, 2);
-    assert.equal(await helpers.shown(page, 'Object_customing'), true);
-    times.push(opening.shown);
-    frames.push(opening.longest);
+    const after = await metrics();
+    const spent = (name) => (after[name] - before[name]) * 1000;
+    return { ...opening, style: spent('RecalcStyleDuration'), layout: spent('LayoutDuration'), script: spent('ScriptDuration') };
+  });
+}
+
+test('the editor opening with 45 filled rows, timed: the first after a load, the same list again, another list', async () => {
+  const page = await openPage();
+  await helpers.tap(page, 'Button_option');
+  const rows = page.locator('[data-name="Rows"] input');
+  for (const [list, word] of [['Button_custom1', '詞'], ['Button_custom2', '字']]) {
+    await helpers.tap(page, list);
+    assert.equal(await rows.count(), 90);
+    for (let field = 0; field < 90; field += 1) await rows.nth(field).fill(`${word}-${field}`);
+    await helpers.tap(page, 'Button_save');
     await helpers.tap(page, 'Button_toCustom');
   }
-  report('the editor opened', 50, times);
-  report('the longest frame while it opened', 50, frames);
+  const session = await page.context().newCDPSession(page);
+  await session.send('Performance.enable');
+  const kinds = { 'first after a load': [], 'the same list again': [], 'another list': [] };
+  for (let run = 0; run < repetitions; run += 1) {
+    await page.reload();
+    await page.waitForSelector('html.ready');
+    await session.send('Emulation.setCPUThrottlingRate', { rate: cpu });
+    await helpers.tap(page, 'Button_option');
+    // A player reads the menu before tapping a list.
+    await page.waitForTimeout(500);
+    for (const [kind, list, last] of [
+      ['first after a load', 'Button_custom1', '詞-89'],
+      ['the same list again', 'Button_custom1', '詞-89'],
+      ['another list', 'Button_custom2', '字-89'],
+    ]) {
+      kinds[kind].push(await timeOpening(page, session, list));
+      assert.equal(await helpers.shown(page, 'Object_customing'), true);
+      assert.equal(await rows.nth(89).inputValue(), last);
+      await helpers.tap(page, 'Button_toCustom');
+    }
+  }
+  for (const [kind, openings] of Object.entries(kinds)) {
+    report(`the editor opened (${kind}), to its first frame drawn`, 50, openings.map((opening) => opening.shown));
+    report(`the longest frame while it opened (${kind})`, 50, openings.map((opening) => opening.longest));
+    const medianOf = (key) => median(openings.map((opening) => opening[key])).toFixed(1);
+    console.log(
+      `browser timing: the editor opened (${kind}): frames over 50 ms (long-animation-frame) per run ${openings.map((opening) => opening.long).join(' ')}; ` +
+        `medians of the page's thread: style ${medianOf('style')} ms, layout ${medianOf('layout')} ms, script ${medianOf('script')} ms`,
+    );
+  }
   await page.close();
 });

@@ -230,6 +230,35 @@ function crossEngineCases(name) {
     await page.close();
   });
 
+  // Where the engine keeps the editor's boxes while it is away (app.js asks the engine), nothing of it
+  // may take a tap or focus; where it cannot skip them, the editor away is not drawn at all.
+  test(`${name}: the editor left, before and after its first opening, takes no tap and no focus`, async () => {
+    const page = await shared.engine.newPage();
+    await helpers.open(page, shared.server.url);
+    const reachable = () =>
+      page.evaluate((selector) => {
+        const away = document.querySelector(selector);
+        const reached = [];
+        for (let x = 2; x < innerWidth; x += 24) for (let y = 2; y < innerHeight; y += 24) if (away.contains(document.elementFromPoint(x, y))) reached.push(`tap ${x},${y}`);
+        for (const control of away.querySelectorAll('input, button')) {
+          control.focus();
+          if (document.activeElement === control) reached.push(`focus ${control.getAttribute('aria-label') || control.dataset.name}`);
+        }
+        document.activeElement.blur();
+        return reached;
+      }, by('Object_customing'));
+    await helpers.tap(page, 'Button_option');
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    assert.deepEqual(await reachable(), []);
+    await helpers.tap(page, 'Button_custom1');
+    await helpers.tap(page, 'Button_toCustom');
+    assert.deepEqual(await reachable(), []);
+    await helpers.tap(page, 'Button_custom1');
+    assert.equal(await helpers.shown(page, 'Object_customing'), true);
+    assert.deepEqual(await page.problems(), []);
+    await page.close();
+  });
+
   test(`${name}: typed markup is shown as text`, async () => {
     const civilians = '<img src=x onerror=alert(1)>';
     const spies = '<b>x</b>';
