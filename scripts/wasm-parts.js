@@ -128,7 +128,7 @@ function part(name) {
   if (/wordmole/.test(name)) return 'game';
   if (/platform::/.test(name)) return 'engine';
   if (/printf|fmt_fp|pop_arg|__floatscan|__intscan|strto[dfl]|__trunc|__extend|__mul[tdsx]f|__add[tdsx]f|__div[tdsx]f|__sub[tdsx]f|__fix|__float|scalbn|frexp|fmt_[oux]|getint/.test(name))
-    return 'runtime: printf and float formatting';
+    return 'runtime: printf, strtod and long double';
   return 'runtime';
 }
 
