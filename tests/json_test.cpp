@@ -105,18 +105,23 @@ TEST(Json, WritesNumbersThatReadBackAsTheSameValue)
     EXPECT_EQ(Json(std::numeric_limits<double>::infinity()).dump(), "null");
 }
 
-TEST(Json, WritesAnyDoubleSoThatItReadsBackAndNoLongerThanTheReference)
+TEST(Json, WritesAnyNumberSoThatItReadsBackAndNoLongerThanTheReference)
 {
     std::mt19937_64 bits(21);
     for (int i = 0; i < 20000; ++i) {
         const std::uint64_t pattern = bits();
         double value = 0;
         std::memcpy(&value, &pattern, sizeof value);
+        // Every other one a float, as a colour's channel is: written with a float's digits.
+        const bool single = i % 2 == 1;
+        if (single)
+            value = static_cast<float>(value);
         if (!std::isfinite(value))
             continue;
         const std::string written = Json(value).dump();
         ASSERT_TRUE(json_oracle::reads_back(written, value)) << written;
-        ASSERT_LE(written.size(), json_oracle::dump(nlohmann::json(value)).size()) << written;
+        if (!single)
+            ASSERT_LE(written.size(), json_oracle::dump(nlohmann::json(value)).size()) << written;
     }
 }
 

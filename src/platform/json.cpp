@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 
 namespace platform {
 
@@ -427,13 +428,35 @@ double read_back(std::uint64_t digits, int exponent)
     return std::strtod(text.c_str(), nullptr);
 }
 
-// The fewest significant digits that read back as `value` (as a float when it
-// is one: the page's colours and positions): digits × 10^exponent. Scaling by
-// a power of ten is close, not exact, so a guess is corrected by how far it
-// reads from the value, then it and its neighbours are checked.
-std::pair<std::uint64_t, int> shortest_digits(double value)
+// A float's fewest significant digits (the page's colours and positions, many
+// a frame), without reading any back: every decimal strictly between the
+// midpoints to its two neighbours reads as it, and those midpoints are exact
+// as doubles. Nothing when no guess lands there (shortest_digits then decides).
+std::optional<std::pair<std::uint64_t, int>> shortest_float_digits(float single)
 {
-    const bool single = static_cast<double>(static_cast<float>(value)) == value;
+    const double value = single;
+    const double below = (value + static_cast<double>(std::nextafter(single, 0.0f))) / 2;
+    const float up = std::nextafter(single, std::numeric_limits<float>::infinity());
+    const double above = std::isfinite(up) ? (value + static_cast<double>(up)) / 2 : value + (value - below);
+    const int magnitude = static_cast<int>(std::floor(std::log10(value)));
+    for (int precision = 1; precision <= 9; ++precision) {
+        const int exponent = magnitude - precision + 1;
+        const auto guess = static_cast<std::int64_t>(std::llround(times_ten_to(value, -exponent)));
+        for (const std::int64_t digits : {guess, guess - 1, guess + 1}) {
+            const double decimal = times_ten_to(static_cast<double>(digits), exponent);
+            if (digits > 0 && below < decimal && decimal < above)
+                return std::pair{static_cast<std::uint64_t>(digits), exponent};
+        }
+    }
+    return std::nullopt;
+}
+
+// The fewest digits found by reading each guess back: for any double, and a
+// float the quick way misses. Scaling by a power of ten is close, not exact,
+// so a guess is corrected by how far it reads from the value, then it and its
+// neighbours are checked.
+std::pair<std::uint64_t, int> checked_digits(double value, bool single)
+{
     const auto same = [&](double back) {
         return single ? static_cast<float>(back) == static_cast<float>(value) : back == value;
     };
@@ -463,6 +486,19 @@ std::pair<std::uint64_t, int> shortest_digits(double value)
         if (found)
             break;
     }
+    return best;
+}
+
+// The fewest significant digits that read back as `value` (as a float when it
+// is one: the page's colours and positions): digits × 10^exponent.
+std::pair<std::uint64_t, int> shortest_digits(double value)
+{
+    const bool single = static_cast<double>(static_cast<float>(value)) == value;
+    std::pair<std::uint64_t, int> best{0, 0};
+    if (const auto quick = single ? shortest_float_digits(static_cast<float>(value)) : std::nullopt)
+        best = *quick;
+    else
+        best = checked_digits(value, single);
     while (best.first % 10 == 0) {
         best.first /= 10;
         ++best.second;
