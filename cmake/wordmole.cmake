@@ -38,3 +38,15 @@ function(wordmole_embed_text input output function)
     DEPENDS ${input} ${PROJECT_SOURCE_DIR}/cmake/embed_text.cmake
     VERBATIM)
 endfunction()
+
+# wordmole_node_tool(<target>): in the web build, a build-time tool built for
+# node and run by it (the scene table, the page's pre-render and contract). It
+# is compiled at once from its file: this emscripten would try to fetch() a
+# path under newer node. Its link finds Debian's acorn through WORDMOLE_NODE_PATH.
+function(wordmole_node_tool target)
+  target_link_options(${target} PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1
+    -sWASM_ASYNC_COMPILATION=0)
+  set_target_properties(${target} PROPERTIES
+    CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;NODE_PATH=${WORDMOLE_NODE_PATH}"
+    SUFFIX .js)
+endfunction()

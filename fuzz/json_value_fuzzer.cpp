@@ -21,31 +21,6 @@ using platform::Json;
     std::abort();
 }
 
-// Whether arrays and objects nest at most `deepest` levels in `text`, read as
-// JSON would read it (brackets in strings do not count).
-bool shallow(std::string_view text, int deepest)
-{
-    int level = 0;
-    bool in_string = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (in_string) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                in_string = false;
-        } else if (c == '"') {
-            in_string = true;
-        } else if (c == '[' || c == '{') {
-            if (++level > deepest)
-                return false;
-        } else if (c == ']' || c == '}') {
-            --level;
-        }
-    }
-    return true;
-}
-
 // The same value, a number with a fraction read back from our text as the same number.
 bool alike(const Json& read, const Json& original)
 {
@@ -97,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         return 0;
     }
     const std::optional<nlohmann::json> reference = json_oracle::parse(text);
-    if (!shallow(text, Json::deepest)) {
+    if (!json_oracle::nests_at_most(text, Json::deepest)) {
         if (read)
             fail("a text nested deeper than the limit is accepted");
         return 0;

@@ -4,6 +4,7 @@
 #include "platform/failure.hpp"
 #include "save/data_codec.hpp"
 #include "save/word_lists.hpp"
+#include "support/json_oracle.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -84,30 +85,6 @@ std::optional<wordmole::Data> reference_read(const Json& tree)
 // Parses into a tree only what cannot exhaust the stack of the recursive
 // walks above: the reader refuses deeper text anyway.
 constexpr int deepest_compared = 200;
-
-bool shallow(std::string_view text)
-{
-    int level = 0;
-    bool in_string = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (in_string) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                in_string = false;
-        } else if (c == '"') {
-            in_string = true;
-        } else if (c == '[' || c == '{') {
-            if (++level > deepest_compared)
-                return false;
-        } else if (c == ']' || c == '}') {
-            --level;
-        }
-    }
-    return true;
-}
-
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size)
@@ -123,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     // The same verdict and the same record as a plain reading of the tree,
     // for every text that is shallow enough to compare and has no NUL byte
     // (which the tree parser would take for the end of the text).
-    if (shallow(text) && text.find('\0') == std::string_view::npos) {
+    if (json_oracle::nests_at_most(text, deepest_compared) && text.find('\0') == std::string_view::npos) {
         // A repeated key: the tree keeps only its last value, while the reader
         // also checks the type of the earlier ones, so there is nothing to compare.
         std::set<std::string> keys;

@@ -9,6 +9,7 @@
 #include "platform/failure.hpp"
 #include "platform/json.hpp"
 #include "platform/rich_text.hpp"
+#include "platform/utf8.hpp"
 
 #include <emscripten.h>
 
@@ -57,55 +58,31 @@ void put_text(Json& out, const platform::Element& element)
         out["text"] = element.text();
 }
 
-std::string dump(const Json& json)
-{
-    // Typed text can hold lone surrogates that reach us as invalid UTF-8.
-    return json.dump();
-}
-
 // Well-formed UTF-8 with nothing JSON escapes: the text can go out as it is.
 bool plain(std::string_view text)
 {
-    for (std::size_t i = 0; i < text.size();) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if (byte < 0x80) {
-            if (byte < 0x20 || byte == '"' || byte == '\\')
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* const end = p + text.size();
+    while (p != end) {
+        if (*p >= 0x80) {
+            const std::size_t length = platform::utf8_length(p, end);
+            if (length == 0)
                 return false;
-            ++i;
+            p += length;
             continue;
         }
-        // Lead bytes of 2, 3 and 4 byte sequences, without the overlong or surrogate forms.
-        std::size_t length = 0;
-        unsigned char low = 0x80, high = 0xbf;
-        if (byte >= 0xc2 && byte <= 0xdf)
-            length = 2;
-        else if (byte >= 0xe0 && byte <= 0xef) {
-            length = 3;
-            low = byte == 0xe0 ? 0xa0 : 0x80;
-            high = byte == 0xed ? 0x9f : 0xbf;
-        } else if (byte >= 0xf0 && byte <= 0xf4) {
-            length = 4;
-            low = byte == 0xf0 ? 0x90 : 0x80;
-            high = byte == 0xf4 ? 0x8f : 0xbf;
-        } else
+        if (*p < 0x20 || *p == '"' || *p == '\\')
             return false;
-        if (i + length > text.size())
-            return false;
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xbf))
-                return false;
-        }
-        i += length;
+        ++p;
     }
     return true;
 }
 
-// One value written as dump() writes it, onto `out`.
+// One value written as Json::dump() writes it (a broken character as U+FFFD), onto `out`.
 void append(std::string& out, std::string_view text)
 {
     if (!plain(text)) {
-        out += dump(Json(text));
+        Json(text).dump(out);
         return;
     }
     out += '"';
@@ -120,11 +97,11 @@ void append(std::string& out, float value)
     else if (value == 1.0f)
         out += "1.0";
     else
-        out += dump(Json(value));
+        Json(value).dump(out);
 }
 void append(std::string& out, platform::Color color)
 {
-    out += dump(color_json(color));
+    color_json(color).dump(out);
 }
 
 }
@@ -241,7 +218,7 @@ const std::string& WebApp::frame()
         }
         out.push_back(std::move(change));
     }
-    m_out = dump(out);
+    m_out = out.dump();
     return m_out;
 }
 

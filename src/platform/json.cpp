@@ -1,6 +1,8 @@
 // The JSON reader, value and writer.
 #include "platform/json.hpp"
 
+#include "platform/utf8.hpp"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -11,38 +13,6 @@
 namespace platform {
 
 namespace {
-
-bool continuation(unsigned char byte)
-{
-    return (byte & 0xC0) == 0x80;
-}
-
-// The length of the well-formed UTF-8 sequence at `p` (lead byte 0x80 or
-// more), or 0: no overlong forms, no surrogates, nothing above U+10FFFF.
-std::size_t utf8_length(const unsigned char* p, const unsigned char* end)
-{
-    const unsigned char lead = p[0];
-    const auto left = end - p;
-    if (lead < 0xC2)
-        return 0;
-    if (lead < 0xE0)
-        return left >= 2 && continuation(p[1]) ? 2 : 0;
-    if (lead < 0xF0) {
-        if (left < 3 || !continuation(p[1]) || !continuation(p[2]))
-            return 0;
-        if ((lead == 0xE0 && p[1] < 0xA0) || (lead == 0xED && p[1] > 0x9F))
-            return 0;
-        return 3;
-    }
-    if (lead < 0xF5) {
-        if (left < 4 || !continuation(p[1]) || !continuation(p[2]) || !continuation(p[3]))
-            return 0;
-        if ((lead == 0xF0 && p[1] < 0x90) || (lead == 0xF4 && p[1] > 0x8F))
-            return 0;
-        return 4;
-    }
-    return 0;
-}
 
 // How many bytes of the sequence at `p` are a correct start of one: the lead
 // and each continuation that still fits. A broken sequence is replaced as one

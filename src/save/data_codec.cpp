@@ -8,6 +8,7 @@
 
 #include "platform/failure.hpp"
 #include "platform/json.hpp"
+#include "platform/utf8.hpp"
 #include "save/word_lists.hpp"
 
 #include <cstdint>
@@ -17,36 +18,6 @@
 namespace wordmole {
 
 namespace {
-
-// The length of the well-formed UTF-8 sequence that starts at `p` (a byte of
-// 0x80 or more), or 0 when it is not one. The same rules as the reader's, so
-// whatever is written can be read back: no overlong forms, no surrogates,
-// nothing above U+10FFFF.
-inline std::size_t utf8_length(const unsigned char* p, const unsigned char* end)
-{
-    const auto continuation = [](unsigned char c) { return (c & 0xC0) == 0x80; };
-    const unsigned char lead = p[0];
-    const auto left = end - p;
-    if (lead < 0xC2)
-        return 0;
-    if (lead < 0xE0)
-        return left >= 2 && continuation(p[1]) ? 2 : 0;
-    if (lead < 0xF0) {
-        if (left < 3 || !continuation(p[1]) || !continuation(p[2]))
-            return 0;
-        if ((lead == 0xE0 && p[1] < 0xA0) || (lead == 0xED && p[1] > 0x9F))
-            return 0;
-        return 3;
-    }
-    if (lead < 0xF5) {
-        if (left < 4 || !continuation(p[1]) || !continuation(p[2]) || !continuation(p[3]))
-            return 0;
-        if ((lead == 0xF0 && p[1] < 0x90) || (lead == 0xF4 && p[1] > 0x8F))
-            return 0;
-        return 4;
-    }
-    return 0;
-}
 
 // A JSON string: quotes and backslashes escaped, control characters as
 // \u00XX, everything else (non-ASCII UTF-8 and the slash of colour markup
@@ -61,7 +32,7 @@ void append_string(std::string& out, const std::string& value)
     while (p < end) {
         const unsigned char c = *p;
         if (c >= 0x80) {
-            const std::size_t length = utf8_length(p, end);
+            const std::size_t length = platform::utf8_length(p, end);
             if (length == 0)
                 throw platform::Failure("cannot save a text that is not valid UTF-8");
             p += length;
@@ -376,8 +347,8 @@ private:
                 ++m_p;
                 continue;
             }
-            const std::size_t length = utf8_length(reinterpret_cast<const unsigned char*>(m_p),
-                                                   reinterpret_cast<const unsigned char*>(m_end));
+            const std::size_t length = platform::utf8_length(reinterpret_cast<const unsigned char*>(m_p),
+                                                             reinterpret_cast<const unsigned char*>(m_end));
             if (length == 0)
                 return false;
             m_p += length;

@@ -74,6 +74,31 @@ inline bool has_float(const nlohmann::json& value)
     return false;
 }
 
+// Whether arrays and objects nest at most `deepest` levels in `text`, read as
+// JSON would read it (brackets in strings do not count).
+inline bool nests_at_most(std::string_view text, int deepest)
+{
+    int level = 0;
+    bool in_string = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (in_string) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                in_string = false;
+        } else if (c == '"') {
+            in_string = true;
+        } else if (c == '[' || c == '{') {
+            if (++level > deepest)
+                return false;
+        } else if (c == ']' || c == '}') {
+            --level;
+        }
+    }
+    return true;
+}
+
 // `written` reads back as `value`: exactly, or as the same float when the
 // number is one (the game writes floats with a float's digits).
 inline bool reads_back(const std::string& written, double value)
