@@ -38,7 +38,8 @@ private:
 // Runs `work` as one step: a failure inside it (a platform Failure or any
 // standard exception, such as a checked .at()) is written to `log` as
 // "error: <what failed>" and goes no further.
-inline void guarded(DebugLog& log, const std::function<void()>& work)
+template<class Work>
+void guarded(DebugLog& log, Work&& work)
 {
     try {
         work();

@@ -51,11 +51,7 @@ private:
         for (std::size_t i = 0; i < m_handlers.size(); ++i) {
             if (m_handlers[i].first != type)
                 continue;
-            try {
-                m_handlers[i].second->hear(event);
-            } catch (const std::exception& failure) {
-                m_log.write(std::string("error: ") + failure.what());
-            }
+            guarded(m_log, [&] { m_handlers[i].second->hear(event); });
         }
     }
 
