@@ -12,8 +12,10 @@
 #include "platform/json.hpp"
 #include "platform/scene.hpp"
 #include "platform/storage.hpp"
+#include "round/verdict.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace wordmole {
 
@@ -24,28 +26,83 @@ using platform::Json;
 // Raised when the layout of the file changes: an older file is read as no scores.
 constexpr int format = 1;
 
-const char* side_name(int role)
-{
-    switch (role) {
-    case role_civilian:
-        return "平民勝利";
-    case role_spy:
-        return "臥底勝利";
-    case role_blank:
-        return "白板勝利";
-    }
-    return "";
-}
+// The least scale of the points that keeps every seat's expectation within this of another's.
+constexpr double fair_spread = 1.25;
+constexpr int largest_scale = 3;
+// Chances are sums of doubles: a ratio that is a tie in exact numbers may land a hair to either side.
+constexpr double nudge = 1e-9;
 
 }
 
-int Scores::points_for(int role)
+std::array<double, 3> chance_of_winning(const Counts& dealt)
 {
-    for (const WinPoints& rule : win_points) {
-        if (rule.role == role)
-            return rule.points;
+    if (failed_check(dealt))
+        return {};
+    // chances[c][s][b]: each side's chance from a round with c, s, b still in and no verdict yet,
+    // filled from the fewest left up, so the states one vote reaches are always filled before.
+    const int spies = dealt.spy + 1;
+    const int blanks = dealt.whiteboard + 1;
+    std::vector<std::array<double, 3>> chances(static_cast<std::size_t>(dealt.people + 1) * spies * blanks);
+    const auto at = [&](const Counts& left) -> std::array<double, 3>& {
+        return chances[(static_cast<std::size_t>(left.people) * spies + left.spy) * blanks + left.whiteboard];
+    };
+    for (int c = 0; c <= dealt.people; ++c) {
+        for (int s = 0; s <= dealt.spy; ++s) {
+            for (int b = 0; b <= dealt.whiteboard; ++b) {
+                const double in = c + s + b;
+                const struct {
+                    int seats;
+                    Counts left;
+                } votes[] = {{c, {c - 1, s, b}}, {s, {c, s - 1, b}}, {b, {c, s, b - 1}}};
+                std::array<double, 3> sum{};
+                for (const auto& vote : votes) {
+                    if (vote.seats == 0)
+                        continue;
+                    const double share = vote.seats / in;
+                    if (const auto side = verdict(vote.left, dealt.spy)) {
+                        sum[*side] += share;
+                    } else {
+                        const auto& next = at(vote.left);
+                        for (int side = role_civilian; side <= role_blank; ++side)
+                            sum[side] += share * next[side];
+                    }
+                }
+                at({c, s, b}) = sum;
+            }
+        }
     }
-    return 0;
+    return at(dealt);
+}
+
+std::array<int, 3> win_points(const Counts& dealt)
+{
+    const auto chances = chance_of_winning(dealt);
+    const bool seated[] = {dealt.people > 0, dealt.spy > 0, dealt.whiteboard > 0};
+    double likeliest = 0;
+    for (int side = role_civilian; side <= role_blank; ++side) {
+        if (seated[side])
+            likeliest = std::max(likeliest, chances[side]);
+    }
+    if (likeliest <= 0)
+        return {1, 1, 1};  // counts that make no round: nothing to weigh
+    std::array<int, 3> points{};
+    for (int scale = 1; scale <= largest_scale; ++scale) {
+        double least = 0;
+        double most = 0;
+        for (int side = role_civilian; side <= role_blank; ++side) {
+            if (!seated[side])
+                continue;
+            // The likeliest side gets `scale`, every other side as many times more as it is less likely.
+            const double fair = chances[side] > 0 ? scale * likeliest / chances[side] : most_win_points;
+            points[side] = static_cast<int>(std::clamp(std::lround(fair + nudge), 1L, long{most_win_points}));
+            const double expected = points[side] * chances[side];
+            least = least == 0 ? expected : std::min(least, expected);
+            most = std::max(most, expected);
+        }
+        if (least > 0 && most <= least * fair_spread + nudge)
+            break;
+    }
+    return points;
 }
 
 std::string Scores::path() const
@@ -144,7 +201,13 @@ void Scores::start()
 void Scores::award(int winner)
 {
     Award award{winner, std::vector<int>(m_dealt.size()), m_votes};
-    const int points = points_for(winner);
+    Counts dealt;
+    for (int role : m_dealt) {
+        dealt.people += role == role_civilian;
+        dealt.spy += role == role_spy;
+        dealt.whiteboard += role == role_blank;
+    }
+    const int points = win_points(dealt).at(winner);
     if (m_points.size() < m_dealt.size())
         m_points.resize(m_dealt.size());
     for (std::size_t seat = 0; seat < m_dealt.size(); ++seat) {
@@ -219,7 +282,7 @@ void Scores::draw()
         std::string line;
         if (m_award) {
             const auto& names = object().get_component<PlayerNames>();
-            line = "本局得分　" + coloured(m_award->winner, side_name(m_award->winner));
+            line = "本局得分　" + coloured(m_award->winner, verdict_text(m_award->winner));
             for (std::size_t seat = 0; seat < m_award->points.size(); ++seat) {
                 if (m_award->points[seat] > 0)
                     line += "\n" + coloured(m_award->winner, names.seat_label(static_cast<int>(seat) + 1) + " +"

@@ -11,6 +11,7 @@
 #include "platform/random.hpp"
 #include "round/set_up.hpp"
 #include "round/temporality.hpp"
+#include "round/verdict.hpp"
 #include "save/data.hpp"
 #include "save/word_lists.hpp"
 
@@ -300,27 +301,14 @@ void Button::confirm()
     ui.Text_survival->set_text(
         survival_line(state.int_survival_people, state.int_survival_spy, state.int_survival_whiteboard));
 
-    // Every test runs at every elimination; the latch keeps the first
-    // verdict on the heading, and the earliest test wins a tie.
+    // Every test runs at every elimination, and the earliest that holds names the side; the
+    // latch keeps the first verdict on the heading.
     std::optional<int> winner;
-    if (state.int_survival_spy + state.int_survival_whiteboard == 0) {
+    const Counts left{state.int_survival_people, state.int_survival_spy, state.int_survival_whiteboard};
+    if (const auto side = verdict(left, state.int_spy)) {
         if (!state.stopGame) {
-            ui.Text_discuss->set_text(coloured(role_civilian, "平民勝利"));
-            winner = role_civilian;
-        }
-        state.stopGame = true;
-    }
-    if (state.int_survival_spy >= state.int_survival_people - 1) {
-        if (!state.stopGame) {
-            ui.Text_discuss->set_text(coloured(role_spy, "臥底勝利"));
-            winner = role_spy;
-        }
-        state.stopGame = true;
-    }
-    if (state.int_survival_whiteboard != 0 && state.int_survival_spy != state.int_spy) {
-        if (!state.stopGame) {
-            ui.Text_discuss->set_text(coloured(role_blank, "白板勝利"));
-            winner = role_blank;
+            ui.Text_discuss->set_text(coloured(*side, verdict_text(*side)));
+            winner = side;
         }
         state.stopGame = true;
     }
