@@ -226,7 +226,7 @@ TEST(PlayerNames, AreShownAsTypedNeverAsColourTags)
     std::string seen = red->text;
     for (std::size_t at; (at = seen.find("\u2060")) != std::string::npos;)
         seen.erase(at, 3);
-    EXPECT_EQ(seen, "1號 </color>紅 +1");
+    EXPECT_EQ(seen, "1號 </color>紅 +3");
 }
 
 TEST(VoteSeats, FillTheVoteFieldAndLeaveOutSeatsAlreadyOut)
@@ -256,10 +256,10 @@ TEST(Scores, GiveEverySeatOfTheWinningSideItsPointsOutOrNot)
         std::vector<int> points;
     };
     const Case cases[] = {
-        {"civilians, one voted out", {C, C, C, C, S}, {1, 5}, {1, 1, 1, 1, 0}},
-        {"spies", {C, C, S}, {1}, {0, 0, 3}},
-        {"two spies, one voted out", {C, S, C, C, S, C}, {2, 1, 3}, {0, 3, 0, 0, 3, 0}},
-        {"blanks, the blank voted out later", {C, C, C, S, W}, {4, 5}, {0, 0, 0, 0, 5}},
+        {"civilians, one voted out", {C, C, C, C, S}, {1, 5}, {3, 3, 3, 3, 0}},
+        {"spies", {C, C, S}, {1}, {0, 0, 1}},
+        {"two spies, one voted out", {C, S, C, C, S, C}, {2, 1, 3}, {0, 1, 0, 0, 1, 0}},
+        {"blanks, the blank voted out later", {C, C, C, S, W}, {4, 5}, {0, 0, 0, 0, 4}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -283,20 +283,20 @@ TEST(Scores, AddUpOverRoundsAndAReloadAndTakingBackTheDecidingVoteTakesBackItsPo
         night.end();
         night.discuss({C, S, C});
         night.vote(1);  // spies
-        EXPECT_EQ(night.points(), (std::vector<int>{1, 4, 0}));
+        EXPECT_EQ(night.points(), (std::vector<int>{2, 3, 0}));
         night.ok("call undoVote");
-        EXPECT_EQ(night.points(), (std::vector<int>{1, 1, 0}));
+        EXPECT_EQ(night.points(), (std::vector<int>{2, 2, 0}));
         EXPECT_FALSE(night.visible("Text_roundPoints"));
         night.vote(2);  // civilians, this time
         night.end();
     }
     Night reloaded(directory.path());
-    EXPECT_EQ(reloaded.points(), (std::vector<int>{2, 1, 1}));
+    EXPECT_EQ(reloaded.points(), (std::vector<int>{4, 2, 2}));
     EXPECT_TRUE(reloaded.visible("Group_scores"));
-    EXPECT_EQ(reloaded.text("Text_scores"), "積分（2 局）\n1號　2 分\n2號　1 分\n3號　1 分");
+    EXPECT_EQ(reloaded.text("Text_scores"), "積分（2 局）\n1號　4 分\n2號　2 分\n3號　2 分");
 }
 
-TEST(Scores, ABlankWhoGuessesTheWordWinsFiveForEachBlankEvenOverThatVotesVerdict)
+TEST(Scores, ABlankWhoGuessesTheWordWinsTheBlanksPointsForEachBlankEvenOverThatVotesVerdict)
 {
     TemporaryDirectory directory;
     Night night(directory.path());
@@ -305,7 +305,7 @@ TEST(Scores, ABlankWhoGuessesTheWordWinsFiveForEachBlankEvenOverThatVotesVerdict
     night.discuss({C, C, S, W});
     night.vote(4);
     events.publish(wordmole::BlankGuessWon{4});
-    EXPECT_EQ(night.points(), (std::vector<int>{0, 0, 0, 5}));
+    EXPECT_EQ(night.points(), (std::vector<int>{0, 0, 0, 3}));
     night.end();
     // No verdict yet: the guess alone wins, for both blanks.
     night.discuss({C, C, C, C, W, S, S, W});
@@ -313,7 +313,7 @@ TEST(Scores, ABlankWhoGuessesTheWordWinsFiveForEachBlankEvenOverThatVotesVerdict
     EXPECT_EQ(night.run("state").at("Scores").at("roundWinner"), nullptr);
     events.publish(wordmole::BlankGuessWon{5});
     EXPECT_EQ(night.run("state").at("Scores").at("roundWinner"), W);
-    EXPECT_EQ(night.points(), (std::vector<int>{0, 0, 0, 5, 5, 0, 0, 5}));
+    EXPECT_EQ(night.points(), (std::vector<int>{0, 0, 0, 3, 2, 0, 0, 2}));
 }
 
 TEST(Scores, TheSetUpShowsThemAndResetNeedsASecondTap)
@@ -327,7 +327,7 @@ TEST(Scores, TheSetUpShowsThemAndResetNeedsASecondTap)
     EXPECT_TRUE(night.visible("Group_scores"));
     EXPECT_EQ(night.run("tap Button_resetScores 1000").at("tap"), "armed");
     EXPECT_TRUE(night.visible("Text_resetScoresArmed"));
-    EXPECT_EQ(night.points(), (std::vector<int>{1, 1, 0}));
+    EXPECT_EQ(night.points(), (std::vector<int>{2, 2, 0}));
     // Run out: the next tap only arms again.
     night.ok("clock 5000");
     EXPECT_FALSE(night.visible("Text_resetScoresArmed"));
@@ -353,7 +353,7 @@ TEST(RoundRecap, TellsTheVotesInOrderAndBothWordsOnceWonAndSurvivesAReload)
         night.vote(5);
         ASSERT_TRUE(night.visible("Text_recap"));
         EXPECT_EQ(shown(night.text("Text_recap")), recap);
-        EXPECT_EQ(shown(night.text("Text_roundPoints")), "本局得分　平民勝利\n1號 +1\n2號 阿華 +1\n3號 +1\n4號 +1");
+        EXPECT_EQ(shown(night.text("Text_roundPoints")), "本局得分　平民勝利\n1號 +3\n2號 阿華 +3\n3號 +3\n4號 +3");
     }
     // The reload comes back to the decided round: the recap and the points that a take-back undoes.
     Night reloaded(directory.path(), true);

@@ -85,8 +85,12 @@ std::array<int, 3> win_points(const Counts& dealt)
     }
     if (likeliest <= 0)
         return {1, 1, 1};  // counts that make no round: nothing to weigh
-    std::array<int, 3> points{};
+    // The first scale whose points come out fair, else the one that comes nearest (a side held
+    // at the most a win gives can only fall further behind at a larger scale).
+    std::array<int, 3> chosen{};
+    double chosen_spread = 0;
     for (int scale = 1; scale <= largest_scale; ++scale) {
+        std::array<int, 3> points{};
         double least = 0;
         double most = 0;
         for (int side = role_civilian; side <= role_blank; ++side) {
@@ -99,10 +103,15 @@ std::array<int, 3> win_points(const Counts& dealt)
             least = least == 0 ? expected : std::min(least, expected);
             most = std::max(most, expected);
         }
-        if (least > 0 && most <= least * fair_spread + nudge)
+        const double spread = least > 0 ? most / least : most_win_points;
+        if (scale == 1 || spread < chosen_spread - nudge) {
+            chosen = points;
+            chosen_spread = spread;
+        }
+        if (spread <= fair_spread + nudge)
             break;
     }
-    return points;
+    return chosen;
 }
 
 std::string Scores::path() const
