@@ -26,15 +26,14 @@ using platform::Json;
 // Raised when the layout of the file changes: an older file is read as no scores.
 constexpr int format = 1;
 
-// The least scale of the points that keeps every seat's expectation within this of another's.
-constexpr double fair_spread = 1.25;
-constexpr int largest_scale = 3;
+// How far apart the points that seats of different roles may expect per round, at most.
+constexpr double fair_spread = 1.2;
 // Chances are sums of doubles: a ratio that is a tie in exact numbers may land a hair to either side.
 constexpr double nudge = 1e-9;
 
 }
 
-std::array<double, 3> chance_of_winning(const Counts& dealt)
+std::array<double, 3> chance_of_winning(const Counts& dealt, double guess_right)
 {
     if (failed_check(dealt))
         return {};
@@ -53,7 +52,8 @@ std::array<double, 3> chance_of_winning(const Counts& dealt)
                 const struct {
                     int seats;
                     Counts left;
-                } votes[] = {{c, {c - 1, s, b}}, {s, {c, s - 1, b}}, {b, {c, s, b - 1}}};
+                    bool blank;
+                } votes[] = {{c, {c - 1, s, b}, false}, {s, {c, s - 1, b}, false}, {b, {c, s, b - 1}, true}};
                 std::array<double, 3> sum{};
                 for (const auto& vote : votes) {
                     if (vote.seats == 0)
@@ -61,11 +61,14 @@ std::array<double, 3> chance_of_winning(const Counts& dealt)
                     const double share = vote.seats / in;
                     if (const auto side = verdict(vote.left, dealt.spy)) {
                         sum[*side] += share;
-                    } else {
-                        const auto& next = at(vote.left);
-                        for (int side = role_civilian; side <= role_blank; ++side)
-                            sum[side] += share * next[side];
+                        continue;
                     }
+                    // A blank voted out of an undecided round is asked for the word first.
+                    const double right = vote.blank ? guess_right : 0;
+                    sum[role_blank] += share * right;
+                    const auto& next = at(vote.left);
+                    for (int side = role_civilian; side <= role_blank; ++side)
+                        sum[side] += share * (1 - right) * next[side];
                 }
                 at({c, s, b}) = sum;
             }
@@ -74,44 +77,52 @@ std::array<double, 3> chance_of_winning(const Counts& dealt)
     return at(dealt);
 }
 
-std::array<int, 3> win_points(const Counts& dealt)
+std::array<int, 3> win_points(const Counts& dealt, double guess_right)
 {
-    const auto chances = chance_of_winning(dealt);
-    const bool seated[] = {dealt.people > 0, dealt.spy > 0, dealt.whiteboard > 0};
-    double likeliest = 0;
-    for (int side = role_civilian; side <= role_blank; ++side) {
-        if (seated[side])
-            likeliest = std::max(likeliest, chances[side]);
-    }
-    if (likeliest <= 0)
-        return {1, 1, 1};  // counts that make no round: nothing to weigh
-    // The first scale whose points come out fair, else the one that comes nearest (a side held
-    // at the most a win gives can only fall further behind at a larger scale).
-    std::array<int, 3> chosen{};
-    double chosen_spread = 0;
-    for (int scale = 1; scale <= largest_scale; ++scale) {
-        std::array<int, 3> points{};
-        double least = 0;
-        double most = 0;
-        for (int side = role_civilian; side <= role_blank; ++side) {
-            if (!seated[side])
-                continue;
-            // The likeliest side gets `scale`, every other side as many times more as it is less likely.
-            const double fair = chances[side] > 0 ? scale * likeliest / chances[side] : most_win_points;
-            points[side] = static_cast<int>(std::clamp(std::lround(fair + nudge), 1L, long{most_win_points}));
-            const double expected = points[side] * chances[side];
-            least = least == 0 ? expected : std::min(least, expected);
-            most = std::max(most, expected);
+    const auto chances = chance_of_winning(dealt, guess_right);
+    const int seated[] = {dealt.people > 0, dealt.spy > 0, dealt.whiteboard > 0};
+    // Every whole number of points up to the most a win gives, for each side that has seats: the
+    // fewest points (the least for the side that gets the most) that keep every seat's
+    // expectation within `fair_spread` of another's, the evenest of those; else the evenest.
+    struct Choice {
+        std::array<int, 3> points{1, 1, 1};
+        double shortfall = 0;  // how far each seat falls behind the best-off one, summed (as logarithms)
+        bool fair = false;
+        int largest() const { return *std::max_element(points.begin(), points.end()); }
+    };
+    std::optional<Choice> chosen;
+    const int top[] = {seated[0] * most_win_points, seated[1] * most_win_points, seated[2] * most_win_points};
+    for (int c = seated[0]; c <= top[0]; ++c) {
+        for (int s = seated[1]; s <= top[1]; ++s) {
+            for (int b = seated[2]; b <= top[2]; ++b) {
+                Choice choice{{c, s, b}};
+                std::array<double, 3> expected{};
+                double least = 0;
+                double most = 0;
+                for (int side = role_civilian; side <= role_blank; ++side) {
+                    // A side that cannot win, or has no seat, has nothing to weigh.
+                    if (!seated[side] || chances[side] <= 0)
+                        continue;
+                    expected[side] = choice.points[side] * chances[side];
+                    least = least == 0 ? expected[side] : std::min(least, expected[side]);
+                    most = std::max(most, expected[side]);
+                }
+                if (least <= 0)
+                    return {1, 1, 1};  // counts that make no round
+                for (const double one : expected)
+                    choice.shortfall += one > 0 ? std::log(most / one) : 0;
+                choice.fair = most <= least * fair_spread + nudge;
+                const bool evener = !chosen || choice.shortfall < chosen->shortfall - nudge;
+                const bool better = !chosen || (choice.fair && !chosen->fair)
+                    || (choice.fair && chosen->fair
+                        && (choice.largest() < chosen->largest() || (choice.largest() == chosen->largest() && evener)))
+                    || (!choice.fair && !chosen->fair && evener);
+                if (better)
+                    chosen = choice;
+            }
         }
-        const double spread = least > 0 ? most / least : most_win_points;
-        if (scale == 1 || spread < chosen_spread - nudge) {
-            chosen = points;
-            chosen_spread = spread;
-        }
-        if (spread <= fair_spread + nudge)
-            break;
     }
-    return chosen;
+    return chosen->points;
 }
 
 std::string Scores::path() const
@@ -216,7 +227,9 @@ void Scores::award(int winner)
         dealt.spy += role == role_spy;
         dealt.whiteboard += role == role_blank;
     }
-    const int points = win_points(dealt).at(winner);
+    bool guess_rule = false;
+    events().publish(BlankGuessRuleAsked{guess_rule});
+    const int points = win_points(dealt, guess_rule ? blank_guess_right : 0).at(winner);
     if (m_points.size() < m_dealt.size())
         m_points.resize(m_dealt.size());
     for (std::size_t seat = 0; seat < m_dealt.size(); ++seat) {
