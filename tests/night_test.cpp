@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -247,6 +248,74 @@ TEST(VoteSeats, FillTheVoteFieldAndLeaveOutSeatsAlreadyOut)
     EXPECT_TRUE(night.visible("Button_voteSeat2"));
 }
 
+TEST(WinPoints, WeighEachSidesChanceOfWinningByRandomVotes)
+{
+    // Worked by hand. 3/1/1: a civilian out first leaves the spy against two (spies), the spy
+    // out first leaves the blank in (blanks), the blank out first leaves 3/1/0, where the blank
+    // may guess first and then the spy goes next with a chance of 1 in 4. 2/1/1: the blank's
+    // exit reaches the spies' verdict, so he is never asked.
+    struct Case {
+        wordmole::Counts dealt;
+        double guess_right;
+        std::array<double, 3> chances;
+    };
+    const Case cases[] = {
+        {{2, 1, 0}, 0, {1.0 / 3, 2.0 / 3, 0}},
+        {{3, 1, 1}, 0, {0.05, 0.75, 0.2}},
+        {{3, 1, 1}, 0.5, {0.025, 0.675, 0.3}},
+        {{2, 1, 1}, 0.5, {0, 0.75, 0.25}},
+        {{4, 1, 1}, 0, {0.1, 0.6, 0.3}},
+        {{4, 1, 2}, 0, {0, 0, 0}},  // more blanks than spies: no round
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.dealt.people << '/' << c.dealt.spy << '/' << c.dealt.whiteboard
+                                        << " guess " << c.guess_right);
+        const auto chances = wordmole::chance_of_winning(c.dealt, c.guess_right);
+        for (int side = C; side <= W; ++side)
+            EXPECT_NEAR(chances[side], c.chances[side], 1e-12) << "side " << side;
+    }
+}
+
+TEST(WinPoints, KeepEverySeatsExpectedPointsWithinAFifthOfAnothers)
+{
+    struct Case {
+        wordmole::Counts dealt;
+        std::array<int, 3> points;        // without the guess rule
+        std::array<int, 3> ruled_points;  // with it
+    };
+    const Case cases[] = {
+        {{4, 1, 1}, {5, 1, 2}, {9, 1, 1}},
+        {{5, 1, 1}, {7, 2, 3}, {14, 3, 2}},
+        {{6, 2, 1}, {7, 1, 1}, {18, 2, 1}},
+        {{8, 2, 1}, {6, 2, 1}, {13, 3, 1}},
+        {{3, 1, 0}, {3, 1, 0}, {3, 1, 0}},
+    };
+    for (const auto& c : cases) {
+        for (const double guess_right : {0.0, wordmole::blank_guess_right}) {
+            SCOPED_TRACE(testing::Message() << c.dealt.people << '/' << c.dealt.spy << '/' << c.dealt.whiteboard
+                                            << " guess " << guess_right);
+            const auto points = wordmole::win_points(c.dealt, guess_right);
+            EXPECT_EQ(points, guess_right > 0 ? c.ruled_points : c.points);
+            const auto chances = wordmole::chance_of_winning(c.dealt, guess_right);
+            std::vector<double> expected;
+            for (int side = C; side <= W; ++side) {
+                if (points[side] > 0)
+                    expected.push_back(points[side] * chances[side]);
+            }
+            const auto [least, most] = std::minmax_element(expected.begin(), expected.end());
+            EXPECT_LE(*most, *least * 1.2 + 1e-9);
+        }
+    }
+}
+
+TEST(WinPoints, HoldASideThatRandomVotesHardlyEverWinAtTheMostAWinGives)
+{
+    // Three spies and three blanks against seven: the civilians win about 3 rounds in 1000.
+    const auto points = wordmole::win_points({7, 3, 3}, 0);
+    EXPECT_EQ(points[C], wordmole::most_win_points);
+    EXPECT_EQ(wordmole::win_points({4, 1, 2}, 0), (std::array<int, 3>{1, 1, 1}));
+}
+
 TEST(Scores, GiveEverySeatOfTheWinningSideItsPointsOutOrNot)
 {
     struct Case {
@@ -254,9 +323,13 @@ TEST(Scores, GiveEverySeatOfTheWinningSideItsPointsOutOrNot)
         std::vector<int> deal;
         std::vector<int> votes;
         std::vector<int> points;
+        bool guess_rule = false;
     };
     const Case cases[] = {
         {"civilians, one voted out", {C, C, C, C, S}, {1, 5}, {3, 3, 3, 3, 0}},
+        // The spy out first: the blanks' verdict, worth less once a voted-out blank may guess too.
+        {"blanks, without the guess rule", {C, C, C, C, S, W}, {5}, {0, 0, 0, 0, 0, 2}},
+        {"blanks, under the guess rule", {C, C, C, C, S, W}, {5}, {0, 0, 0, 0, 0, 1}, true},
         {"spies", {C, C, S}, {1}, {0, 0, 1}},
         {"two spies, one voted out", {C, S, C, C, S, C}, {2, 1, 3}, {0, 1, 0, 0, 1, 0}},
         {"blanks, the blank voted out later", {C, C, C, S, W}, {4, 5}, {0, 0, 0, 0, 4}},
@@ -265,6 +338,8 @@ TEST(Scores, GiveEverySeatOfTheWinningSideItsPointsOutOrNot)
         SCOPED_TRACE(c.what);
         TemporaryDirectory directory;
         Night night(directory.path());
+        if (c.guess_rule)
+            night.ok("press Button_blankGuessRule");
         night.discuss(c.deal);
         for (int seat : c.votes)
             night.vote(seat);
