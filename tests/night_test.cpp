@@ -265,6 +265,9 @@ TEST(WinPoints, WeighEachSidesChanceOfWinningByRandomVotes)
         {{3, 1, 1}, 0.5, {0.025, 0.675, 0.3}},
         {{2, 1, 1}, 0.5, {0, 0.75, 0.25}},
         {{4, 1, 1}, 0, {0.1, 0.6, 0.3}},
+        // A civilian out first leaves 3/1/1 (above), the blank out first 4/1/0 after his guess
+        // (civilians 2 in 5 there): only a blank's exit asks for the word.
+        {{4, 1, 1}, 0.5, {0.05, 0.5, 0.45}},
         {{4, 1, 2}, 0, {0, 0, 0}},  // more blanks than spies: no round
     };
     for (const auto& c : cases) {
