@@ -319,6 +319,19 @@ TEST(WinPoints, HoldASideThatRandomVotesHardlyEverWinAtTheMostAWinGives)
     EXPECT_EQ(wordmole::win_points({4, 1, 2}, 0), (std::array<int, 3>{1, 1, 1}));
 }
 
+TEST(WinPoints, AreWhatTheIntroductionsExampleSays)
+{
+    const auto off = wordmole::win_points({4, 1, 1}, 0);
+    const auto on = wordmole::win_points({4, 1, 1}, wordmole::blank_guess_right);
+    const auto plus = [](int points) { return "+" + std::to_string(points); };
+    const std::string notes = wordmole::testing::TestGame::fresh()->element("Text_introductionNotes").text();
+    EXPECT_NE(notes.find("4 平民 1 臥底 1 白板時，平民每人 " + plus(off[C]) + "，臥底每人 " + plus(off[S]) + "，白板每人 "
+                         + plus(off[W])),
+              std::string::npos)
+        << notes;
+    EXPECT_NE(notes.find("就是 " + plus(on[C]) + "、" + plus(on[S]) + "、" + plus(on[W]) + "。"), std::string::npos) << notes;
+}
+
 TEST(Scores, GiveEverySeatOfTheWinningSideItsPointsOutOrNot)
 {
     struct Case {

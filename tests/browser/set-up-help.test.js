@@ -85,7 +85,7 @@ test('場上還有 sits over the survivor line, and the notes for a first game f
     return Boolean(content.compareDocumentPosition(added) & Node.DOCUMENT_POSITION_FOLLOWING) && content.parentElement === added.parentElement;
   });
   assert.equal(order, true, 'after the introduction, in the same scrolling box');
-  assert.match(await notes.textContent(), /平民每人 \+1，臥底每人 \+3，白板每人 \+5/);
+  assert.match(await notes.textContent(), /4 平民 1 臥底 1 白板時，平民每人 \+5，臥底每人 \+1，白板每人 \+2/);
   await helpers.tap(page, 'Button_introductionBack');
 
   await page.fill('[data-name="InputField_people"]', '2');
