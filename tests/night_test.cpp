@@ -287,11 +287,8 @@ TEST(WinPoints, KeepEverySeatsExpectedPointsWithinAFifthOfAnothers)
         std::array<int, 3> ruled_points;  // with it
     };
     const Case cases[] = {
-        {{4, 1, 1}, {5, 1, 2}, {9, 1, 1}},
-        {{5, 1, 1}, {7, 2, 3}, {14, 3, 2}},
-        {{6, 2, 1}, {7, 1, 1}, {18, 2, 1}},
-        {{8, 2, 1}, {6, 2, 1}, {13, 3, 1}},
-        {{3, 1, 0}, {3, 1, 0}, {3, 1, 0}},
+        {{4, 1, 1}, {5, 1, 2}, {9, 1, 1}},  {{5, 1, 1}, {7, 2, 3}, {14, 3, 2}}, {{6, 2, 1}, {7, 1, 1}, {18, 2, 1}},
+        {{8, 2, 1}, {6, 2, 1}, {13, 3, 1}}, {{3, 1, 0}, {3, 1, 0}, {3, 1, 0}},
     };
     for (const auto& c : cases) {
         for (const double guess_right : {0.0, wordmole::blank_guess_right}) {
@@ -325,11 +322,12 @@ TEST(WinPoints, AreWhatTheIntroductionsExampleSays)
     const auto on = wordmole::win_points({4, 1, 1}, wordmole::blank_guess_right);
     const auto plus = [](int points) { return "+" + std::to_string(points); };
     const std::string notes = wordmole::testing::TestGame::fresh()->element("Text_introductionNotes").text();
-    EXPECT_NE(notes.find("4 平民 1 臥底 1 白板時，平民每人 " + plus(off[C]) + "，臥底每人 " + plus(off[S]) + "，白板每人 "
-                         + plus(off[W])),
+    EXPECT_NE(notes.find("4 平民 1 臥底 1 白板時，平民每人 " + plus(off[C]) + "，臥底每人 " + plus(off[S])
+                         + "，白板每人 " + plus(off[W])),
               std::string::npos)
         << notes;
-    EXPECT_NE(notes.find("就是 " + plus(on[C]) + "、" + plus(on[S]) + "、" + plus(on[W]) + "。"), std::string::npos) << notes;
+    EXPECT_NE(notes.find("就是 " + plus(on[C]) + "、" + plus(on[S]) + "、" + plus(on[W]) + "。"), std::string::npos)
+        << notes;
 }
 
 TEST(Scores, GiveEverySeatOfTheWinningSideItsPointsOutOrNot)

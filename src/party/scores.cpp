@@ -28,9 +28,8 @@ constexpr int format = 1;
 
 // How far apart the points that seats of different roles may expect per round, at most.
 constexpr double fair_spread = 1.2;
-// Chances are sums of doubles: a ratio that is a tie in exact numbers may land a hair to either side.
+// Chances are sums of doubles: two expectations equal in exact numbers may land a hair apart.
 constexpr double nudge = 1e-9;
-
 }
 
 std::array<double, 3> chance_of_winning(const Counts& dealt, double guess_right)
@@ -86,7 +85,7 @@ std::array<int, 3> win_points(const Counts& dealt, double guess_right)
     // expectation within `fair_spread` of another's, the evenest of those; else the evenest.
     struct Choice {
         std::array<int, 3> points{1, 1, 1};
-        double shortfall = 0;  // how far each seat falls behind the best-off one, summed (as logarithms)
+        double shortfall = 1;  // how far each seat falls behind the best-off one: the ratios, multiplied
         bool fair = false;
         int largest() const { return *std::max_element(points.begin(), points.end()); }
     };
@@ -110,9 +109,9 @@ std::array<int, 3> win_points(const Counts& dealt, double guess_right)
                 if (least <= 0)
                     return {1, 1, 1};  // counts that make no round
                 for (const double one : expected)
-                    choice.shortfall += one > 0 ? std::log(most / one) : 0;
+                    choice.shortfall *= one > 0 ? most / one : 1;
                 choice.fair = most <= least * fair_spread + nudge;
-                const bool evener = !chosen || choice.shortfall < chosen->shortfall - nudge;
+                const bool evener = !chosen || choice.shortfall < chosen->shortfall * (1 - nudge);
                 const bool better = !chosen || (choice.fair && !chosen->fair)
                     || (choice.fair && chosen->fair
                         && (choice.largest() < chosen->largest() || (choice.largest() == chosen->largest() && evener)))
