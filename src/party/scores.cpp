@@ -83,18 +83,14 @@ std::array<int, 3> win_points(const Counts& dealt, double guess_right)
     // Every whole number of points up to the most a win gives, for each side that has seats: the
     // fewest points (the least for the side that gets the most) that keep every seat's
     // expectation within `fair_spread` of another's, the evenest of those; else the evenest.
-    struct Choice {
-        std::array<int, 3> points{1, 1, 1};
-        double shortfall = 1;  // how far each seat falls behind the best-off one: the ratios, multiplied
-        bool fair = false;
-        int largest() const { return *std::max_element(points.begin(), points.end()); }
-    };
-    std::optional<Choice> chosen;
-    const int top[] = {seated[0] * most_win_points, seated[1] * most_win_points, seated[2] * most_win_points};
-    for (int c = seated[0]; c <= top[0]; ++c) {
-        for (int s = seated[1]; s <= top[1]; ++s) {
-            for (int b = seated[2]; b <= top[2]; ++b) {
-                Choice choice{{c, s, b}};
+    // Evenness is how far each seat falls behind the best-off one, the ratios multiplied: at
+    // most 1.44 for fair points, so one key ranks by the largest points first.
+    std::array<int, 3> chosen{1, 1, 1};
+    double chosen_key = 0;
+    for (int c = seated[0]; c <= seated[0] * most_win_points; ++c) {
+        for (int s = seated[1]; s <= seated[1] * most_win_points; ++s) {
+            for (int b = seated[2]; b <= seated[2] * most_win_points; ++b) {
+                const std::array<int, 3> points{c, s, b};
                 std::array<double, 3> expected{};
                 double least = 0;
                 double most = 0;
@@ -102,26 +98,25 @@ std::array<int, 3> win_points(const Counts& dealt, double guess_right)
                     // A side that cannot win, or has no seat, has nothing to weigh.
                     if (!seated[side] || chances[side] <= 0)
                         continue;
-                    expected[side] = choice.points[side] * chances[side];
+                    expected[side] = points[side] * chances[side];
                     least = least == 0 ? expected[side] : std::min(least, expected[side]);
                     most = std::max(most, expected[side]);
                 }
                 if (least <= 0)
-                    return {1, 1, 1};  // counts that make no round
+                    return chosen;  // counts that make no round
+                double shortfall = 1;
                 for (const double one : expected)
-                    choice.shortfall *= one > 0 ? most / one : 1;
-                choice.fair = most <= least * fair_spread + nudge;
-                const bool evener = !chosen || choice.shortfall < chosen->shortfall * (1 - nudge);
-                const bool better = !chosen || (choice.fair && !chosen->fair)
-                    || (choice.fair && chosen->fair
-                        && (choice.largest() < chosen->largest() || (choice.largest() == chosen->largest() && evener)))
-                    || (!choice.fair && !chosen->fair && evener);
-                if (better)
-                    chosen = choice;
+                    shortfall *= one > 0 ? most / one : 1;
+                const bool fair = most <= least * fair_spread + nudge;
+                const double key = fair ? 2 * std::max({c, s, b}) + shortfall : 4 * most_win_points + shortfall;
+                if (chosen_key == 0 || key < chosen_key - nudge) {
+                    chosen = points;
+                    chosen_key = key;
+                }
             }
         }
     }
-    return chosen->points;
+    return chosen;
 }
 
 std::string Scores::path() const
