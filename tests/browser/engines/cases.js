@@ -364,7 +364,7 @@ function crossEngineCases(name) {
     await waitFor(page, () => document.documentElement.classList.contains('ready'));
     assert.equal(await helpers.value(page, by('InputField_name1')), '小明');
     assert.equal(await helpers.shown(page, 'Group_scores'), true);
-    assert.match(await helpers.text(page, 'Text_scores'), /^積分（1 局）\n1號 小明　[013] 分\n2號　[013] 分\n3號　[013] 分$/);
+    assert.match(await helpers.text(page, 'Text_scores'), /^積分（1 局）\n1號 小明　[012] 分\n2號　[012] 分\n3號　[012] 分$/);
     await helpers.tap(page, 'Button_resetScores');
     assert.equal(await helpers.lastTap(page), 'Armed');
     await helpers.tap(page, 'Button_resetScores');
