@@ -99,7 +99,8 @@ TEST(KeptCounts, CountsAndListComeBackAfterARestartAndDealAgain)
               R"({"list":"謎組三","people":"5","spy":"2","whiteboard":"1"})"
               "\n");
     // Half typed, or a caption no list answers to: what was kept stays.
-    for (const char* line : {"type InputField_spy -", "frames 1", "choose Dropdown_puzzle 謎組九", "frames 1"})
+    for (const char* line :
+         {"type InputField_spy -", "frames 1", "type InputField_spy 2", "choose Dropdown_puzzle 謎組九", "frames 1"})
         first->handle(line);
     first.reset();
 

@@ -23,8 +23,8 @@ public:
     // words dealt before; an empty bag is refilled with every pair shuffled,
     // the one just dealt never first. The pair dealt leaves the bag. An odd
     // list's last word counts as a pair of its own.
-    static int draw(const std::vector<std::string>& entries, std::vector<int>& bag, const std::vector<std::string>& last,
-                    platform::Random& generator);
+    static int draw(const std::vector<std::string>& entries, std::vector<int>& bag,
+                    const std::vector<std::string>& last, platform::Random& generator);
 
 private:
     std::string path() const;
