@@ -34,11 +34,9 @@ std::string fingerprint(const std::vector<std::string>& entries)
 // Each pair at most once, every one a pair of the list.
 bool sound_bag(const std::vector<int>& bag, int pairs)
 {
-    std::vector<bool> seen(pairs, false);
-    for (const int pair : bag) {
-        if (pair < 0 || pair >= pairs || seen[pair])
+    for (auto pair = bag.begin(); pair != bag.end(); ++pair) {
+        if (*pair < 0 || *pair >= pairs || std::find(bag.begin(), pair, *pair) != pair)
             return false;
-        seen[pair] = true;
     }
     return true;
 }
@@ -90,24 +88,22 @@ void PairBag::start()
         const std::string key(drawing.list.key);
         const std::string list = fingerprint(drawing.entries);
         // A file that cannot be read starts every bag afresh.
-        Json kept = Json{{"format", format}, {"bags", Json::object()}};
-        if (auto read = read_kept(storage(), path(), m_written)) {
-            try {
-                if (read->at("format").get<int>() == format && read->at("bags").is_object())
-                    kept = std::move(*read);
-            } catch (const Json::exception&) {
-            }
-        }
+        const Json fresh{{"format", format}, {"bags", Json::object()}};
+        Json kept = fresh;
         std::vector<int> bag;
         std::vector<std::string> last;
         try {
-            if (const Json* held = kept.at("bags").find(key)) {
-                last = held->at("last").get<std::vector<std::string>>();
-                // The same words as when the bag was filled, or the bag starts again.
-                if (held->at("list").get<std::string>() == list)
-                    bag = held->at("left").get<std::vector<int>>();
+            if (auto read = read_kept(storage(), path(), m_written); read && read->at("format").get<int>() == format) {
+                kept = std::move(*read);
+                if (const Json* held = kept.at("bags").find(key)) {
+                    last = held->at("last").get<std::vector<std::string>>();
+                    // The same words as when the bag was filled, or the bag starts again.
+                    if (held->at("list").get<std::string>() == list)
+                        bag = held->at("left").get<std::vector<int>>();
+                }
             }
         } catch (const Json::exception&) {
+            kept = fresh;
             bag.clear();
             last.clear();
         }
