@@ -67,6 +67,7 @@ async function takeTheUpdate(page) {
   assert.equal(await release(page), 'next');
   assert.equal(await helpers.text(page, 'Text_timerCaption'), '討論計秒');
   assert.equal(await helpers.shown(page, 'Group_update'), false);
+  assert.deepEqual([await page.inputValue(by('InputField_people')), await page.inputValue(by('InputField_spy'))], ['3', '1'], 'the counts came along');
   assert.deepEqual(await page.evaluate(() => caches.keys()), ['wordmole-next']);
   await page.reload();
   await page.waitForSelector('html.ready');
