@@ -379,6 +379,13 @@ function crossEngineCases(name) {
     await helpers.tap(page, 'Button_end');
     assert.deepEqual(await setUp(), kept, '結束這局 after a resumed discussion');
 
+    // The introduction, the custom-list menu and the editor reload to the set-up screen.
+    for (const way of [['Button_introduction'], ['Button_option'], ['Button_option', 'Button_custom1']]) {
+      for (const button of way) await helpers.tap(page, button);
+      await reload();
+      assert.deepEqual(await setUp(), kept, `a reload after ${way.join(', ')}`);
+    }
+
     // Left by the back gesture on the set-up screen, and opened again.
     await reload(() => page.goto('about:blank').then(() => page.goto(shared.server.url)));
     assert.deepEqual(await setUp(), kept, 'a return');
