@@ -201,10 +201,10 @@ TEST(PairBag, ABagThatCannotBeReadIsFilledAgain)
 {
     const char* files[] = {
         "not json",
-        R"({"format":1,"bags":{"custom1":{"list":"0","left":[0,1,2],"last":[]}}})",
-        R"({"format":1,"bags":{"custom1":{"list":"*","left":[1,1,9],"last":["甲1","乙1"]}}})",
-        R"({"format":1,"bags":{"custom1":{"list":"*","left":[-1],"last":[]}}})",
-        R"({"format":1,"bags":{"custom1":{"list":"*","left":"x","last":[]}}})",
+        R"({"custom1":{"list":"0","left":[0,1,2],"last":[]}})",
+        R"({"custom1":{"list":"*","left":[1,1,9],"last":["甲1","乙1"]}})",
+        R"({"custom1":{"list":"*","left":[-1],"last":[]}})",
+        R"({"custom1":{"list":"*","left":"x","last":[]}})",
     };
     for (const char* file : files) {
         SCOPED_TRACE(file);
@@ -212,7 +212,7 @@ TEST(PairBag, ABagThatCannotBeReadIsFilledAgain)
         // "*" stands for the list's own fingerprint, as the game writes it.
         deals(*t, 1);
         const auto bag_path = std::filesystem::path(t->save_path()).parent_path() / "Bag.json";
-        const std::string list = Json::parse(read_file(bag_path)).at("bags").at("custom1").at("list");
+        const std::string list = Json::parse(read_file(bag_path)).at("custom1").at("list");
         std::string text = file;
         if (const auto at = text.find('*'); at != std::string::npos)
             text.replace(at, 1, list);

@@ -21,8 +21,6 @@ namespace {
 
 using platform::Json;
 
-constexpr int format = 1;
-
 std::string fingerprint(const std::vector<std::string>& entries)
 {
     platform::TextHash hash;
@@ -88,14 +86,13 @@ void PairBag::start()
         const std::string key(drawing.list.key);
         const std::string list = fingerprint(drawing.entries);
         // A file that cannot be read starts every bag afresh.
-        const Json fresh{{"format", format}, {"bags", Json::object()}};
-        Json kept = fresh;
+        Json kept = Json::object();
         std::vector<int> bag;
         std::vector<std::string> last;
         try {
-            if (auto read = read_kept(storage(), path(), m_written); read && read->at("format").get<int>() == format) {
+            if (auto read = read_kept(storage(), path(), m_written); read && read->is_object()) {
                 kept = std::move(*read);
-                if (const Json* held = kept.at("bags").find(key)) {
+                if (const Json* held = kept.find(key)) {
                     last = held->at("last").get<std::vector<std::string>>();
                     // The same words as when the bag was filled, or the bag starts again.
                     if (held->at("list").get<std::string>() == list)
@@ -103,7 +100,7 @@ void PairBag::start()
                 }
             }
         } catch (const Json::exception&) {
-            kept = fresh;
+            kept = Json::object();
             bag.clear();
             last.clear();
         }
@@ -114,7 +111,11 @@ void PairBag::start()
         const std::size_t first = 2 * static_cast<std::size_t>(pair);
         if (first + 1 < drawing.entries.size())
             last = {drawing.entries[first], drawing.entries[first + 1]};
-        kept["bags"][key] = Json{{"list", list}, {"left", bag}, {"last", last}};
+        Json& held = kept[key];
+        held = Json::object();
+        held["list"] = list;
+        held["left"] = bag;
+        held["last"] = last;
         write_kept(storage(), path(), kept, m_written);
     });
 }
