@@ -46,7 +46,11 @@ async function roundUnderASecondBuild(run) {
     fs.writeFileSync(module, bytes);
     // What the page does when it comes back to the screen, and browsers do on their own now and then.
     await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
-    await page.waitForFunction(async () => (await caches.keys()).includes('wordmole-next'));
+    // Its worker has cached it whole and taken the page over.
+    await page.waitForFunction(async () => {
+      const registration = await navigator.serviceWorker.getRegistration();
+      return !registration.installing && !registration.waiting && registration.active?.state === 'activated' && (await caches.keys()).includes('wordmole-next');
+    });
     await helpers.frames(page);
     await run(page);
     await page.close();
