@@ -99,8 +99,9 @@ struct WordPair {
 // The round's words: the two typed in, else a pair drawn from the list the
 // dropdown names (list 1 for any other caption, or a custom list that holds no
 // pair yet). A built-in pair is consumed from the save file and dealt either
-// way round; a custom pair is dealt as written and stays.
-WordPair pick_pair(Main& main, TextControl& ui, platform::Random& generator)
+// way round; a custom pair is dealt as written and stays, drawn by the table's
+// own deal when it has one.
+WordPair pick_pair(Main& main, TextControl& ui, platform::Random& generator, platform::Events& events)
 {
     const std::string custom_people = ui.InputField_customPeople->text();
     const std::string custom_spy = ui.InputField_customSpy->text();
@@ -131,10 +132,18 @@ WordPair pick_pair(Main& main, TextControl& ui, platform::Random& generator)
     if (list.empty())
         throw platform::Failure("no word pair to play: built-in list 1 is empty");
 
-    // Round down to the start of a pair.
-    int first_index = generator.range(0, static_cast<int>(list.size()));
-    if (first_index % 2 == 1)
-        first_index = first_index - 1;
+    std::optional<int> dealt;
+    if (from->custom())
+        events.publish(CustomPairDrawing{*from, list, generator, dealt});
+    int first_index = 0;
+    if (dealt && *dealt >= 0 && static_cast<std::size_t>(*dealt) < (list.size() + 1) / 2) {
+        first_index = *dealt * 2;
+    } else {
+        // Round down to the start of a pair.
+        first_index = generator.range(0, static_cast<int>(list.size()));
+        if (first_index % 2 == 1)
+            first_index = first_index - 1;
+    }
     // An odd list's last entry has no partner: stop before the file or the round changes.
     if (static_cast<std::size_t>(first_index) + 1 >= list.size())
         throw platform::Failure("entry " + std::to_string(first_index) + " of the word list has no partner");
@@ -185,7 +194,7 @@ void Button::Startgame()
     const bool typed = !ui.InputField_customPeople->text().empty() && !ui.InputField_customSpy->text().empty();
     WordPair pair;
     try {
-        pair = pick_pair(main(), ui, generator);
+        pair = pick_pair(main(), ui, generator, events());
     } catch (const std::exception&) {
         if (!typed)
             events().publish(PairNotTaken{});

@@ -51,7 +51,8 @@ test('− and + step the counts by their spoken names, typing still works, and �
   const page = await shared.browser.context.newPage();
   await helpers.open(page, shared.server.url);
   const button = (name) => page.getByRole('button', { name, exact: true });
-  for (let i = 0; i < 3; i += 1) await button('平民加一').click();
+  // The first + on an empty field gives the fewest of that role a round takes: 2 civilians.
+  for (let i = 0; i < 2; i += 1) await button('平民加一').click();
   await button('臥底加一').click();
   await button('白板加一').click();
   await button('白板減一').click();
