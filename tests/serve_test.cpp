@@ -379,6 +379,7 @@ public:
         ::close(m_socket);
     }
     bool running() const { return m_server != nullptr; }
+    const std::filesystem::path& dist() const { return m_folder.dist; }
     int port() const { return m_port; }
 
 private:
@@ -434,7 +435,8 @@ TEST(HttpServer, RefusesMalformedMessagesAndKeepsGoodOnesOpen)
 }
 
 // A head that trickles in is cut off at its deadline, as is a kept connection that asks nothing more;
-// a head that arrives in pieces before it is answered.
+// a head that arrives in pieces before it is answered, and an answer that takes longer than that to read
+// is not cut.
 TEST(HttpServer, CutsOffARequestHeadThatTakesTooLong)
 {
     wordmole::ServerLimits limits;
@@ -464,6 +466,16 @@ TEST(HttpServer, CutsOffARequestHeadThatTakesTooLong)
     EXPECT_TRUE(cut);
     EXPECT_GE(waited, std::chrono::milliseconds(900));
     EXPECT_TRUE(pieces.closed_by(seconds_from_now(5)));
+
+    // More than the socket buffers hold, so the answer waits for its reader.
+    const std::string large(16 * 1024 * 1024, 'x');
+    write(server.dist() / "large.bin", large);
+    HttpConnection late_reader(server.port());
+    ASSERT_TRUE(late_reader.send(wordmole::testing::get_request("/large.bin")));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    const auto read_late = late_reader.read_answer(seconds_from_now(5));
+    ASSERT_TRUE(read_late.has_value());
+    EXPECT_EQ(read_late->body.size(), large.size());
 }
 
 // Over the cap of one address a connection is refused at once; over the total it waits, unanswered, until

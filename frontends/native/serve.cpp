@@ -102,7 +102,10 @@ int listen_on(const std::string& host, int& port)
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<std::uint16_t>(port));
     inet_pton(AF_INET, host.c_str(), &address.sin_addr);
-    if (bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || listen(socket, 128) != 0) {
+    // The system's longest queue of connections not yet taken: a proxy opens hundreds at once, and a
+    // connection over the total cap waits there for a free place.
+    if (bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0
+        || listen(socket, SOMAXCONN) != 0) {
         const int error = errno;
         if (error == EADDRINUSE)
             std::cerr << "wordmole serve: port " << port << " is already in use (is another wordmole serve running?); "
