@@ -275,13 +275,13 @@ TEST(DiskStorage, RemovesTheLeftoversOfAWriteThroughALink)
     std::filesystem::create_directories(elsewhere);
     std::ofstream(elsewhere / "save.json") << "old";
     std::filesystem::create_symlink(elsewhere / "save.json", data / "Data.json");
-    for (const char* name : {".save.json.a1B2c3", ".save.json.abc12", ".other.json.a1B2c3", "notes.txt"})
+    for (const char* name : {".save.json.a1B2c3", ".save.json.abc1234", ".other.json.a1B2c3", "notes.txt"})
         std::ofstream(elsewhere / name) << "x";
 
     platform::DiskStorage storage(data);
 
     EXPECT_EQ(listing(elsewhere),
-              (std::vector<std::string>{".other.json.a1B2c3", ".save.json.abc12", "notes.txt", "save.json"}));
+              (std::vector<std::string>{".other.json.a1B2c3", ".save.json.abc1234", "notes.txt", "save.json"}));
     EXPECT_EQ(listing(data), std::vector<std::string>{"Data.json"});
 }
 }
