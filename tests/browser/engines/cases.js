@@ -1,7 +1,7 @@
 // The cases every engine must pass: the deal's first tap, a double tap at the reveal, a round tapped to
 // its verdict, the save surviving a reload, a custom list edited, saved and played after a reload, typed
 // markup shown as text, the back gesture on every screen, 結束這局 asking for a second tap, and the
-// offline reload; names and scores over a reload.
+// offline reload; names and scores over a reload; a save that cannot be read, and its reset.
 'use strict';
 
 const { test, before, after } = require('node:test');
@@ -370,6 +370,42 @@ function crossEngineCases(name) {
     await helpers.tap(page, 'Button_resetScores');
     assert.equal(await helpers.shown(page, 'Group_scores'), false);
     assert.deepEqual(await page.problems(), []);
+    await page.close();
+  });
+
+  test(`${name}: a save that cannot be read starts the game, says why a built-in list cannot start, and a reset plays`, async () => {
+    const page = await shared.engine.newPage();
+    await helpers.open(page, shared.server.url);
+    const damaged = ['garbage', '', '{"version":"x"}', '{"version":18,"language":"Chin'];
+    for (const value of damaged) {
+      const what = JSON.stringify(value);
+      await page.evaluate((text) => {
+        const key = Object.keys(localStorage).find((stored) => stored.endsWith('Data.json'));
+        localStorage.setItem(key, text);
+      }, value);
+      await page.reload();
+      await waitFor(page, () => document.documentElement.classList.contains('ready') || document.querySelector('.failed')?.textContent);
+      assert.equal(await page.evaluate(() => document.querySelector('.failed')?.textContent ?? null), null, what);
+      assert.equal(await helpers.shown(page, 'Button_resetSave'), true, what);
+      await page.fill(by('InputField_people'), '2');
+      await page.fill(by('InputField_spy'), '1');
+      await helpers.tap(page, 'Button_start');
+      assert.equal(await helpers.shown(page, 'Object_ready'), true, what);
+      assert.equal(await helpers.text(page, 'Text_startReason'), '存檔讀不出來，內建題庫無法使用；可以自己出題，或按「重設存檔」重新開始', what);
+
+      await helpers.tap(page, 'Button_resetSave');
+      assert.equal(await helpers.lastTap(page), 'Armed', what);
+      await helpers.tap(page, 'Button_resetSave');
+      assert.equal(await helpers.text(page, 'Text_startReason'), '已重設存檔，舊存檔另外留了一份', what);
+      assert.equal(await helpers.shown(page, 'Button_resetSave'), false, what);
+      await helpers.tap(page, 'Button_start');
+      const seen = await helpers.distribute(page);
+      assert.equal(new Set(seen).size, 2, `${what}: a built-in pair dealt after the reset`);
+      // The next value's reload must open at the set-up screen, not in this round.
+      await page.evaluate(() => Object.keys(localStorage).filter((key) => key.endsWith('Round.json')).forEach((key) => localStorage.removeItem(key)));
+    }
+    const backups = await page.evaluate(() => Object.keys(localStorage).filter((key) => key.includes('Data.json.backup')).map((key) => localStorage.getItem(key)));
+    assert.deepEqual(backups.sort(), [...damaged].sort(), 'every damaged save kept');
     await page.close();
   });
 
