@@ -113,7 +113,6 @@ protected:
         DiskStorage::write_all(descriptor, text, path);
     }
 };
-
 }
 
 TEST(StorageHealth, AStartTheSaveCannotServeSaysWhyAndTypedWordsStillPlay)
@@ -193,7 +192,7 @@ TEST(StorageHealth, AWriteRefusedUnderAReadableSaveSaysWhyStartsNothingAndLosesN
         EXPECT_TRUE(t.element("Text_startReason").visible());
         EXPECT_EQ(t.element("Text_startReason").text(), c.reason);
         EXPECT_FALSE(t.element("Button_resetSave").visible());  // the save itself is fine
-        EXPECT_TRUE(t.game->round().order.empty());              // no round begun
+        EXPECT_TRUE(t.game->round().order.empty());             // no round begun
         EXPECT_EQ(c.storage.read_text(wordmole::save_file_path(c.storage)), save);
 
         t.element("InputField_customPeople").set_text("拿鐵");
