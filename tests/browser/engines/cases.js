@@ -1,7 +1,8 @@
 // The cases every engine must pass: the deal's first tap, a double tap at the reveal, a round tapped to
 // its verdict, the save surviving a reload, a custom list edited, saved and played after a reload, typed
 // markup shown as text, the back gesture on every screen, 結束這局 asking for a second tap, and the
-// offline reload; names and scores over a reload; a save that cannot be read, and its reset.
+// offline reload; names and scores over a reload; a save that cannot be read, and its reset; a write
+// the storage refuses.
 'use strict';
 
 const { test, before, after } = require('node:test');
@@ -406,6 +407,44 @@ function crossEngineCases(name) {
     }
     const backups = await page.evaluate(() => Object.keys(localStorage).filter((key) => key.includes('Data.json.backup')).map((key) => localStorage.getItem(key)));
     assert.deepEqual(backups.sort(), [...damaged].sort(), 'every damaged save kept');
+    await page.close();
+  });
+
+  test(`${name}: a write the storage refuses under a readable save says why, starts nothing and loses nothing; typed words play`, async () => {
+    const page = await shared.engine.newPage();
+    await helpers.open(page, shared.server.url);
+    const refusals = { 'a full quota': 'QuotaExceededError', 'a throwing setItem': 'SecurityError' };
+    for (const [what, error] of Object.entries(refusals)) {
+      const save = () => page.evaluate(() => localStorage.getItem(Object.keys(localStorage).find((key) => key.endsWith('Data.json'))));
+      const before = await save();
+      await page.evaluate((refusal) => {
+        const setItem = Storage.prototype.setItem;
+        Storage.prototype.setItem = function (key, value) {
+          if (key.endsWith('Data.json')) throw new DOMException('refused', refusal);
+          return setItem.call(this, key, value);
+        };
+      }, error);
+      await page.fill(by('InputField_people'), '2');
+      await page.fill(by('InputField_spy'), '1');
+      await page.fill(by('InputField_customPeople'), '');
+      await page.fill(by('InputField_customSpy'), '');
+      await helpers.tap(page, 'Button_start');
+      assert.equal(await helpers.shown(page, 'Object_ready'), true, what);
+      assert.equal(await helpers.shown(page, 'Text_startReason'), true, what);
+      assert.equal(await helpers.text(page, 'Text_startReason'), '瀏覽器不讓遊戲存檔，內建題庫無法使用；可以自己出題', what);
+      assert.equal(await helpers.shown(page, 'Button_resetSave'), false, `${what}: the save itself reads well`);
+      assert.equal(await save(), before, `${what}: the save as it was`);
+
+      await page.fill(by('InputField_customPeople'), '拿鐵');
+      await page.fill(by('InputField_customSpy'), '卡布奇諾');
+      await helpers.tap(page, 'Button_start');
+      const seen = await helpers.distribute(page);
+      assert.deepEqual([...new Set(seen)].sort(), ['卡布奇諾', '拿鐵'].sort(), what);
+      // The reload takes the refusal away; the round must not come back with it.
+      await page.evaluate(() => Object.keys(localStorage).filter((key) => key.endsWith('Round.json')).forEach((key) => localStorage.removeItem(key)));
+      await page.reload();
+      await waitFor(page, () => document.documentElement.classList.contains('ready'));
+    }
     await page.close();
   });
 
