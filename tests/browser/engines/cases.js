@@ -413,17 +413,36 @@ function crossEngineCases(name) {
   test(`${name}: a write the storage refuses under a readable save says why, starts nothing and loses nothing; typed words play`, async () => {
     const page = await shared.engine.newPage();
     await helpers.open(page, shared.server.url);
-    const refusals = { 'a full quota': 'QuotaExceededError', 'a throwing setItem': 'SecurityError' };
-    for (const [what, error] of Object.entries(refusals)) {
-      const save = () => page.evaluate(() => localStorage.getItem(Object.keys(localStorage).find((key) => key.endsWith('Data.json'))));
-      const before = await save();
-      await page.evaluate((refusal) => {
+    // Each makes every later write of the save fail, in the page.
+    const refusals = {
+      // The last pair of list 1 is taken, so the list is refilled and the save grows into a full storage.
+      'a full quota': () => {
+        const key = Object.keys(localStorage).find((stored) => stored.endsWith('Data.json'));
+        const save = JSON.parse(localStorage.getItem(key));
+        save.puzzle_default_1 = save.puzzle_default_1.slice(0, 2);
+        localStorage.setItem(key, `${JSON.stringify(save)}\n`);
+        let chunk = 'x'.repeat(1 << 20);
+        for (let n = 0; chunk.length > 0; ) {
+          try {
+            localStorage.setItem(`filler${n}`, chunk);
+            n += 1;
+          } catch {
+            chunk = chunk.slice(0, chunk.length >> 1);
+          }
+        }
+      },
+      'a throwing setItem': () => {
         const setItem = Storage.prototype.setItem;
         Storage.prototype.setItem = function (key, value) {
-          if (key.endsWith('Data.json')) throw new DOMException('refused', refusal);
+          if (key.endsWith('Data.json')) throw new DOMException('The operation is insecure.', 'SecurityError');
           return setItem.call(this, key, value);
         };
-      }, error);
+      },
+    };
+    for (const [what, refuse] of Object.entries(refusals)) {
+      const save = () => page.evaluate(() => localStorage.getItem(Object.keys(localStorage).find((key) => key.endsWith('Data.json'))));
+      await page.evaluate(refuse);
+      const before = await save();
       await page.fill(by('InputField_people'), '2');
       await page.fill(by('InputField_spy'), '1');
       await page.fill(by('InputField_customPeople'), '');
@@ -441,7 +460,7 @@ function crossEngineCases(name) {
       const seen = await helpers.distribute(page);
       assert.deepEqual([...new Set(seen)].sort(), ['卡布奇諾', '拿鐵'].sort(), what);
       // The reload takes the refusal away; the round must not come back with it.
-      await page.evaluate(() => Object.keys(localStorage).filter((key) => key.endsWith('Round.json')).forEach((key) => localStorage.removeItem(key)));
+      await page.evaluate(() => Object.keys(localStorage).filter((key) => key.endsWith('Round.json') || key.startsWith('filler')).forEach((key) => localStorage.removeItem(key)));
       await page.reload();
       await waitFor(page, () => document.documentElement.classList.contains('ready'));
     }
