@@ -9,11 +9,16 @@
 #include "platform/failure.hpp"
 #include "platform/random.hpp"
 #include "platform/storage.hpp"
+#include "round/temporality.hpp"
 #include "save/save_file.hpp"
 #include "support/test_game.hpp"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -90,6 +95,24 @@ struct Table {
 
 const std::string save_key = "/wordmole//Data.json";
 
+// The data directory on a disk that is full once `full` is set: every write gets the kernel's own ENOSPC.
+class FullDisk final : public platform::DiskStorage {
+public:
+    using DiskStorage::DiskStorage;
+    bool full = false;
+
+protected:
+    void write_all(int descriptor, std::string_view text, const std::string& path) override
+    {
+        if (full) {
+            const int device = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+            ASSERT_GE(device, 0);
+            ::dup2(device, descriptor);
+            ::close(device);
+        }
+        DiskStorage::write_all(descriptor, text, path);
+    }
+};
 }
 
 TEST(StorageHealth, AStartTheSaveCannotServeSaysWhyAndTypedWordsStillPlay)
@@ -137,6 +160,46 @@ TEST(StorageHealth, AStartTheSaveCannotServeSaysWhyAndTypedWordsStillPlay)
         t.element("InputField_customSpy").set_text("卡布奇諾");
         t.tap("Button_start", 1000);
         EXPECT_EQ(t.game->main().control, "distribute_OK");
+    }
+}
+
+TEST(StorageHealth, AWriteRefusedUnderAReadableSaveSaysWhyStartsNothingAndLosesNothing)
+{
+    wordmole::testing::TemporaryDirectory directory;
+    RefusingStorage browser;
+    FullDisk disk(directory.path());
+    struct Case {
+        const char* what;
+        platform::Storage& storage;
+        std::function<void()> refuse;  // from now on every write fails
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"browser storage refusing writes", browser, [&] { browser.refuse = RefusingStorage::Refuse::Writes; },
+         "瀏覽器不讓遊戲存檔，內建題庫無法使用；可以自己出題"},
+        {"full disk", disk, [&] { disk.full = true; },
+         "遊戲無法存檔到 " + directory.path().string() + "（資料夾唯讀或磁碟已滿），內建題庫無法使用；可以自己出題"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Table t(c.storage);
+        const std::string save = c.storage.read_text(wordmole::save_file_path(c.storage));
+        c.refuse();
+        t.element("InputField_people").set_text("2");
+        t.element("InputField_spy").set_text("1");
+        EXPECT_EQ(t.tap("Button_start", 0), TapOutcome::Ran);
+        EXPECT_EQ(t.game->main().control, "ready_OK");
+        EXPECT_TRUE(t.element("Text_startReason").visible());
+        EXPECT_EQ(t.element("Text_startReason").text(), c.reason);
+        EXPECT_FALSE(t.element("Button_resetSave").visible());  // the save itself is fine
+        EXPECT_TRUE(t.game->round().order.empty());             // no round begun
+        EXPECT_EQ(c.storage.read_text(wordmole::save_file_path(c.storage)), save);
+
+        t.element("InputField_customPeople").set_text("拿鐵");
+        t.element("InputField_customSpy").set_text("卡布奇諾");
+        t.tap("Button_start", 1000);
+        EXPECT_EQ(t.game->main().control, "distribute_OK");
+        EXPECT_EQ(t.game->round().cipher_people.value_or("") + t.game->round().cipher_spy.value_or(""), "拿鐵卡布奇諾");
     }
 }
 

@@ -1,8 +1,10 @@
 // Main: the save file's operations. Each reads Data.json afresh and, for a save, writes it whole.
 #include "flow/main.hpp"
 
+#include "game/events.hpp"
 #include "platform/debug_log.hpp"
 #include "platform/element.hpp"
+#include "platform/events.hpp"
 #include "platform/failure.hpp"
 #include "platform/storage.hpp"
 #include "save/puzzles.hpp"
@@ -26,11 +28,23 @@ std::string& entry(std::vector<std::string>& list, std::int64_t index, const std
     return list[static_cast<std::size_t>(index)];
 }
 
+// The whole record and one line feed replace the file; a write that fails is
+// announced (the table tells the players why) and goes on failing.
+void write_file(platform::Component& main, const Data& data)
+{
+    try {
+        write_save_file(main.storage(), data);
+    } catch (const std::exception&) {
+        main.events().publish(SaveFailed{});
+        throw;
+    }
+}
+
 // The last step of every save: the whole record and one line feed replace the
 // file, and only once it is written does the log say so.
 void write_record(platform::Component& main, const Data& data)
 {
-    write_save_file(main.storage(), data);
+    write_file(main, data);
     main.log().write("成功存檔");
 }
 
@@ -112,7 +126,7 @@ void Main::store_pairs(const std::string& puzzle, const std::vector<StoredPair>&
     }
     if (stored > 0) {
         try {
-            write_save_file(storage(), data);
+            write_file(*this, data);
         } catch (const std::exception&) {
             // A storage too full for the whole list may still take its first pairs, as one save per pair
             // would have left them: the file is unchanged, so the pairs are saved again that way.

@@ -44,6 +44,10 @@ struct CustomPairDrawing {
 // of the save (it could not be read or written, or its list gave no pair).
 struct PairNotTaken {};
 
+// A write of Data.json failed (the storage refused it, the disk is full):
+// the file holds what it held before.
+struct SaveFailed {};
+
 // Startgame refused the counts; `reason` says why, for the players.
 struct StartRefused {
     std::string reason;

@@ -33,12 +33,15 @@ SaveHealth save_health(platform::Storage& storage)
     return SaveHealth::Damaged;
 }
 
-std::optional<std::string> storage_refusal(SaveHealth health)
+std::optional<std::string> storage_refusal(SaveHealth health, const platform::Storage& storage)
 {
     switch (health) {
     case SaveHealth::Fine:
         return std::nullopt;
     case SaveHealth::Unavailable:
+        // Natively the player can do something about the folder: say which one.
+        if (const auto folder = storage.folder())
+            return "遊戲無法存檔到 " + *folder + "（資料夾唯讀或磁碟已滿），內建題庫無法使用；可以自己出題";
         return "瀏覽器不讓遊戲存檔，內建題庫無法使用；可以自己出題";
     case SaveHealth::Damaged:
         return "存檔讀不出來，內建題庫無法使用；可以自己出題，或按「重設存檔」重新開始";

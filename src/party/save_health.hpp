@@ -23,8 +23,9 @@ enum class SaveHealth {
 
 SaveHealth save_health(platform::Storage& storage);
 
-// Why 開始遊戲 with good counts dealt nothing, or nothing when the save is fine.
-std::optional<std::string> storage_refusal(SaveHealth health);
+// Why 開始遊戲 with good counts dealt nothing, or nothing when the save is fine;
+// a storage that refuses writes is named by its folder where it has one.
+std::optional<std::string> storage_refusal(SaveHealth health, const platform::Storage& storage);
 
 // The first free key beside Data.json for a copy of an unreadable save; none ends with "Data.json".
 std::string backup_path(platform::Storage& storage);

@@ -19,9 +19,12 @@ void SaveReset::start()
     m_armed_line = scene().find("Text_resetArmed");
 
     auto& bus = events();
+    bus.subscribe<SaveFailed>([this](const auto&) { m_write_failed = true; });
     bus.subscribe<PairNotTaken>([this](const auto&) {
-        const party::SaveHealth health = party::save_health(storage());
-        if (const auto reason = party::storage_refusal(health))
+        // A write refused under a save that reads well: the storage is what failed, not the save.
+        const party::SaveHealth health
+            = m_write_failed ? party::SaveHealth::Unavailable : party::save_health(storage());
+        if (const auto reason = party::storage_refusal(health, storage()))
             events().publish(StartReason{*reason});
         if (m_button)
             m_button->set_active(health == party::SaveHealth::Damaged);
@@ -32,7 +35,10 @@ void SaveReset::start()
         if (m_button && entered.screen == Ready)
             m_button->set_active(party::save_health(storage()) == party::SaveHealth::Damaged);
     });
-    bus.subscribe<platform::CommandStarting>([this](const auto&) { disarm(); });
+    bus.subscribe<platform::CommandStarting>([this](const auto&) {
+        m_write_failed = false;
+        disarm();
+    });
     bus.subscribe<platform::ClockTicked>([this](const platform::ClockTicked& tick) {
         if (m_armed_at && (tick.now < *m_armed_at || tick.now - *m_armed_at > party::reset_arm_ms))
             disarm();

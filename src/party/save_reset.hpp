@@ -1,5 +1,5 @@
 // Players get told why a built-in list cannot start when the save cannot be
-// written or read, and an armed 重設存檔 that keeps the old save before writing a new one.
+// written (the game's own failed write tells it) or read, and an armed 重設存檔 that keeps the old save before writing a new one.
 #pragma once
 
 #include "platform/component.hpp"
@@ -24,6 +24,7 @@ private:
     platform::Element* m_button = nullptr;  // Button_resetSave
     platform::Element* m_armed_line = nullptr;
     std::optional<std::int64_t> m_armed_at;
+    bool m_write_failed = false;  // a write of the save failed during the command that runs
 };
 
 }

@@ -3,8 +3,10 @@
 
 #include <exception>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -35,14 +37,34 @@ private:
     std::vector<std::string> m_lines;
 };
 
+namespace detail {
+
+// Runs the work a guard holds and answers 0, so that the guard's call of it has a result (see guarded()).
+template<class Work>
+int run_guarded_work(void* work)
+{
+    (*static_cast<Work*>(work))();
+    return 0;
+}
+
+}
+
 // Runs `work` as one step: a failure inside it (a platform Failure or any
 // standard exception, such as a checked .at()) is written to `log` as
 // "error: <what failed>" and goes no further.
 template<class Work>
 void guarded(DebugLog& log, Work&& work)
 {
+    using Held = std::remove_reference_t<Work>;
+    // The work is a virtual step, a subscriber or a std::function, called
+    // through the function table. WebKit's wasm interpreter (where every
+    // function runs first) skips this frame's catch for an exception that
+    // leaves such a call when the call has no result, so the failure would
+    // pass every guard. Through a pointer it cannot see past, to a function
+    // that answers a value, the engine unwinds into the catch.
+    int (*volatile run)(void*) = &detail::run_guarded_work<Held>;
     try {
-        work();
+        run(const_cast<void*>(static_cast<const void*>(std::addressof(work))));
     } catch (const std::exception& failure) {
         log.write(std::string("error: ") + failure.what());
     }

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,9 @@ public:
     // Replaces the whole file, or creates it. Atomic: after a crash at any
     // moment the file holds either its old or its new content, never a mix.
     virtual void write_text(const std::string& path, std::string_view text) = 0;
+    // The folder a player can look at when the game cannot write into it;
+    // nothing where the files live inside a browser.
+    virtual std::optional<std::string> folder() const { return std::nullopt; }
 };
 
 // A real directory on disk. Writes go to a temporary file in the same
@@ -40,6 +44,7 @@ public:
     explicit DiskStorage(std::filesystem::path directory);
 
     std::string data_path() const override { return m_directory.string(); }
+    std::optional<std::string> folder() const override { return m_directory.string(); }
     bool exists(const std::string& path) override;
     // The whole file; throws Failure when it is missing or unreadable, is not
     // a regular file (a FIFO, a device, a directory) or holds more than

@@ -1,7 +1,8 @@
 // The cases every engine must pass: the deal's first tap, a double tap at the reveal, a round tapped to
 // its verdict, the save surviving a reload, a custom list edited, saved and played after a reload, typed
 // markup shown as text, the back gesture on every screen, 結束這局 asking for a second tap, and the
-// offline reload; names and scores over a reload; the counts and the chosen list over a reload.
+// offline reload; names and scores over a reload; the counts and the chosen list over a reload; a save
+// that cannot be read, and its reset; a write the storage refuses.
 'use strict';
 
 const { test, before, after } = require('node:test');
@@ -428,6 +429,99 @@ function crossEngineCases(name) {
     await helpers.tap(page, 'Button_resetScores');
     assert.equal(await helpers.shown(page, 'Group_scores'), false);
     assert.deepEqual(await page.problems(), []);
+    await page.close();
+  });
+
+  test(`${name}: a save that cannot be read starts the game, says why a built-in list cannot start, and a reset plays`, async () => {
+    const page = await shared.engine.newPage();
+    await helpers.open(page, shared.server.url);
+    const damaged = ['garbage', '', '{"version":"x"}', '{"version":18,"language":"Chin'];
+    for (const value of damaged) {
+      const what = JSON.stringify(value);
+      await page.evaluate((text) => {
+        const key = Object.keys(localStorage).find((stored) => stored.endsWith('Data.json'));
+        localStorage.setItem(key, text);
+      }, value);
+      await page.reload();
+      await waitFor(page, () => document.documentElement.classList.contains('ready') || document.querySelector('.failed')?.textContent);
+      assert.equal(await page.evaluate(() => document.querySelector('.failed')?.textContent ?? null), null, what);
+      assert.equal(await helpers.shown(page, 'Button_resetSave'), true, what);
+      await page.fill(by('InputField_people'), '2');
+      await page.fill(by('InputField_spy'), '1');
+      await helpers.tap(page, 'Button_start');
+      assert.equal(await helpers.shown(page, 'Object_ready'), true, what);
+      assert.equal(await helpers.text(page, 'Text_startReason'), '存檔讀不出來，內建題庫無法使用；可以自己出題，或按「重設存檔」重新開始', what);
+
+      await helpers.tap(page, 'Button_resetSave');
+      assert.equal(await helpers.lastTap(page), 'Armed', what);
+      await helpers.tap(page, 'Button_resetSave');
+      assert.equal(await helpers.text(page, 'Text_startReason'), '已重設存檔，舊存檔另外留了一份', what);
+      assert.equal(await helpers.shown(page, 'Button_resetSave'), false, what);
+      await helpers.tap(page, 'Button_start');
+      const seen = await helpers.distribute(page);
+      assert.equal(new Set(seen).size, 2, `${what}: a built-in pair dealt after the reset`);
+      // The next value's reload must open at the set-up screen, not in this round.
+      await page.evaluate(() => Object.keys(localStorage).filter((key) => key.endsWith('Round.json')).forEach((key) => localStorage.removeItem(key)));
+    }
+    const backups = await page.evaluate(() => Object.keys(localStorage).filter((key) => key.includes('Data.json.backup')).map((key) => localStorage.getItem(key)));
+    assert.deepEqual(backups.sort(), [...damaged].sort(), 'every damaged save kept');
+    await page.close();
+  });
+
+  test(`${name}: a write the storage refuses under a readable save says why, starts nothing and loses nothing; typed words play`, async () => {
+    const page = await shared.engine.newPage();
+    await helpers.open(page, shared.server.url);
+    // Each makes every later write of the save fail, in the page.
+    const refusals = {
+      // The last pair of list 1 is taken, so the list is refilled and the save grows into a full storage.
+      'a full quota': () => {
+        const key = Object.keys(localStorage).find((stored) => stored.endsWith('Data.json'));
+        const save = JSON.parse(localStorage.getItem(key));
+        save.puzzle_default_1 = save.puzzle_default_1.slice(0, 2);
+        localStorage.setItem(key, `${JSON.stringify(save)}\n`);
+        let chunk = 'x'.repeat(1 << 20);
+        for (let n = 0; chunk.length > 0; ) {
+          try {
+            localStorage.setItem(`filler${n}`, chunk);
+            n += 1;
+          } catch {
+            chunk = chunk.slice(0, chunk.length >> 1);
+          }
+        }
+      },
+      'a throwing setItem': () => {
+        const setItem = Storage.prototype.setItem;
+        Storage.prototype.setItem = function (key, value) {
+          if (key.endsWith('Data.json')) throw new DOMException('The operation is insecure.', 'SecurityError');
+          return setItem.call(this, key, value);
+        };
+      },
+    };
+    for (const [what, refuse] of Object.entries(refusals)) {
+      const save = () => page.evaluate(() => localStorage.getItem(Object.keys(localStorage).find((key) => key.endsWith('Data.json'))));
+      await page.evaluate(refuse);
+      const before = await save();
+      await page.fill(by('InputField_people'), '2');
+      await page.fill(by('InputField_spy'), '1');
+      await page.fill(by('InputField_customPeople'), '');
+      await page.fill(by('InputField_customSpy'), '');
+      await helpers.tap(page, 'Button_start');
+      assert.equal(await helpers.shown(page, 'Object_ready'), true, what);
+      assert.equal(await helpers.shown(page, 'Text_startReason'), true, what);
+      assert.equal(await helpers.text(page, 'Text_startReason'), '瀏覽器不讓遊戲存檔，內建題庫無法使用；可以自己出題', what);
+      assert.equal(await helpers.shown(page, 'Button_resetSave'), false, `${what}: the save itself reads well`);
+      assert.equal(await save(), before, `${what}: the save as it was`);
+
+      await page.fill(by('InputField_customPeople'), '拿鐵');
+      await page.fill(by('InputField_customSpy'), '卡布奇諾');
+      await helpers.tap(page, 'Button_start');
+      const seen = await helpers.distribute(page);
+      assert.deepEqual([...new Set(seen)].sort(), ['卡布奇諾', '拿鐵'].sort(), what);
+      // The reload takes the refusal away; the round must not come back with it.
+      await page.evaluate(() => Object.keys(localStorage).filter((key) => key.endsWith('Round.json') || key.startsWith('filler')).forEach((key) => localStorage.removeItem(key)));
+      await page.reload();
+      await waitFor(page, () => document.documentElement.classList.contains('ready'));
+    }
     await page.close();
   });
 

@@ -135,6 +135,10 @@ function wrap(driver) {
     select: async (selector, value) => (await find(`${selector} option[value="${value}"]`)).click(),
     problems: async () => [...earlier, ...((await evaluate(() => window.wordmoleProblems || [])) || [])],
     close: () => load(() => driver.get('about:blank')),
+    // The one window stands for each new page: what an earlier case's pages logged is not this one's.
+    forget: () => {
+      earlier.length = 0;
+    },
   };
 }
 
@@ -180,7 +184,10 @@ async function launch() {
   return {
     name: 'webkit',
     version,
-    newPage: async () => page,
+    newPage: async () => {
+      page.forget();
+      return page;
+    },
     close: async () => {
       await driver.quit();
       await server.stop();
