@@ -69,11 +69,11 @@ std::string ListLine::line(const WordList& list, const std::optional<std::vector
             return caption + "還沒有詞，開局會改用" + std::string(word_lists.front().caption) + "的詞";
         return caption + "：自己出的題，共 " + std::to_string(pairs) + " 對";
     }
-    const std::string named = caption + "「" + std::string(list.theme) + "」";
+    const std::string named = caption + "（" + std::string(list.theme) + "）";
     if (!stored)
         return named;
     // The stored copy never runs empty: the pair that empties it refills it at once.
-    return named + "\n還有 " + std::to_string(stored->size() / 2) + " 對沒出過，出完從頭再來";
+    return named + "\n還有 " + std::to_string(stored->size() / 2) + " 對沒出過，出完會從頭再來";
 }
 
 }

@@ -4,12 +4,13 @@
 #include "party/armed_end.hpp"
 #include "party/back_gesture.hpp"
 #include "party/blank_guess.hpp"
-#include "party/discussion_timer.hpp"
 #include "party/count_steps.hpp"
+#include "party/discussion_timer.hpp"
 #include "party/editor_report.hpp"
 #include "party/first_speaker.hpp"
 #include "party/list_line.hpp"
 #include "party/list_reread.hpp"
+#include "party/named_reveal.hpp"
 #include "party/pair_counts.hpp"
 #include "party/pair_delete.hpp"
 #include "party/player_names.hpp"
@@ -58,6 +59,7 @@ void add_parts(platform::Element& center, platform::FrameLoop& loop)
     auto& vote_seats = center.add_component<VoteSeats>();
     auto& scores = center.add_component<Scores>();
     center.add_component<RoundRecap>();
+    center.add_component<NamedReveal>();
     center.add_component<VersionLine>();
     auto& update = center.add_component<UpdatePrompt>();
     // Last: it keeps what the others made of each change.

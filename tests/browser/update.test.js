@@ -43,7 +43,7 @@ test('a second build deployed mid-round is offered at set-up and one tap loads i
     await helpers.tap(page, 'Button_redeal');
     assert.equal(await helpers.shown(page, 'Object_ready'), true);
     assert.equal(await helpers.shown(page, 'Group_update'), true);
-    assert.equal(await helpers.text(page, 'Text_update'), '有新版本');
+    assert.equal(await helpers.text(page, 'Text_update'), '有新版本，按「更新」重新載入');
 
     await Promise.all([page.waitForEvent('load'), page.click(by('Button_update'))]);
     await page.waitForSelector('html.ready');
