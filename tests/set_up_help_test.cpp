@@ -67,6 +67,15 @@ TEST(ListLine, NamesEachChoiceWithWhatItHolds)
     }
 }
 
+TEST(ListLine, TheIntroductionSaysWhatEachBuiltInListHolds)
+{
+    auto t = TestGame::fresh();
+    t->settle();
+    EXPECT_EQ(t->element("Text_introductionLists").text(),
+              "【題庫】\n謎組一（食物、用品與職業‧中等）\n謎組二（自然、人物與節慶‧困難）\n謎組三（親子‧簡單）\n"
+              "謎組四（台灣生活‧中等）\n自訂一到自訂四：你們自己出的題，在開始畫面的「自訂題庫」裡編輯。");
+}
+
 TEST(ListLine, CountsThePairsLeftDownToTheRefill)
 {
     // The small save's list 1 holds two pairs, its custom list 1 one pair.

@@ -17,6 +17,8 @@ namespace wordmole {
 
 void ListLine::start()
 {
+    if (platform::Element* lists = scene().find("Text_introductionLists"))
+        lists->set_text(introduction());
     m_label = scene().find("Text_listLine");
     m_dropdown = object().get_component<TextControl>().Dropdown_puzzle.pointer();
     if (!m_label || !m_dropdown)
@@ -76,4 +78,13 @@ std::string ListLine::line(const WordList& list, const std::optional<std::vector
     return named + "\n還有 " + std::to_string(stored->size() / 2) + " 對沒出過，出完會從頭再來";
 }
 
+std::string ListLine::introduction()
+{
+    std::string text = "【題庫】";
+    for (const WordList& list : word_lists) {
+        if (!list.custom())
+            text += "\n" + std::string(list.caption) + "（" + std::string(list.theme) + "）";
+    }
+    return text + "\n自訂一到自訂四：你們自己出的題，在開始畫面的「自訂題庫」裡編輯。";
+}
 }
