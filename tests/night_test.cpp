@@ -412,5 +412,4 @@ TEST(PlayerNames, TheVoteLinesSayWhoBesideTheGamesOwnAndNothingChangesWithoutNam
         EXPECT_EQ(line(reloaded, "Text_identityName"), when_named("<color=#F8FF81FF>5號 志豪 是白板</color>"));
     }
 }
-
 }
