@@ -21,39 +21,31 @@ void NamedReveal::start()
     if (!m_label)
         return;
     auto& bus = events();
-    const auto forget = [this](const auto&) {
-        m_shown = {0, 0};
-        m_before.clear();
-    };
-    bus.subscribe<RoundDealt>(forget);
-    bus.subscribe<RoundEnded>(forget);
+    // A new round reveals nobody yet (ended, the identity line is off until it does).
+    bus.subscribe<RoundDealt>([this](const auto&) { m_reveals = {0, 0}; });
     bus.subscribe<VoteCounted>([this](const VoteCounted& vote) {
-        m_before.push_back(m_shown);
-        m_shown = {vote.player, vote.role};
+        m_reveals.push_back(vote.player);
+        m_reveals.push_back(vote.role);
     });
     // The identity line now says 沒有這個人 or 他已經掛了: it reveals nobody.
     bus.subscribe<VoteRefused>([this](const VoteRefused& refused) {
         if (refused.why == VoteRefusal::NoSuchPlayer || refused.why == VoteRefusal::AlreadyOut)
-            m_shown = {0, 0};
+            m_reveals.end()[-2] = 0;
     });
     // The take-back puts the identity line back as it was before the vote, and this line with it.
     bus.subscribe<VoteTakenBack>([this](const auto&) {
-        if (!m_before.empty()) {
-            m_shown = m_before.back();
-            m_before.pop_back();
-        }
+        if (m_reveals.size() > 2)
+            m_reveals.resize(m_reveals.size() - 2);
         draw();
     });
-    bus.subscribe<RoundKeeping>([this](const RoundKeeping& keeping) {
-        keeping.parts["namedReveal"] = {{"shown", m_shown}, {"before", m_before}};
-    });
+    bus.subscribe<RoundKeeping>([this](const RoundKeeping& keeping) { keeping.parts["namedReveal"] = m_reveals; });
     bus.subscribe<RoundResuming>([this](const RoundResuming& resuming) {
-        m_shown = {0, 0};
-        m_before.clear();
+        m_reveals = {0, 0};
         // A round kept by a build without this line has none to show.
         if (const auto kept = resuming.parts.find("namedReveal")) {
-            m_shown = kept->at("shown").get<Reveal>();
-            m_before = kept->at("before").get<std::vector<Reveal>>();
+            auto reveals = kept->get<std::vector<int>>();
+            if (reveals.size() >= 2 && reveals.size() % 2 == 0)
+                m_reveals = std::move(reveals);
         }
         draw();
     });
@@ -70,7 +62,8 @@ void NamedReveal::update()
 void NamedReveal::draw()
 {
     const auto& identity = object().get_component<TextControl>().Text_identity;
-    const auto [player, role] = m_shown;
+    const int player = m_reveals.end()[-2];
+    const int role = m_reveals.back();
     const std::string name = player > 0 ? seat_name(object(), player) : "";
     const char* revealed = role_name(role);
     const bool shown = identity && identity->active() && !name.empty() && revealed;

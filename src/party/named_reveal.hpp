@@ -4,7 +4,6 @@
 #include "platform/component.hpp"
 #include "platform/element.hpp"
 
-#include <utility>
 #include <vector>
 
 namespace wordmole {
@@ -15,14 +14,12 @@ public:
     void update() override;  // follows the identity line as the screens switch it
 
 private:
-    // A counted vote as (player, role code); player 0 for none.
-    using Reveal = std::pair<int, int>;
-
     void draw();
 
     platform::Element* m_label = nullptr;
-    Reveal m_shown{0, 0};          // the vote the identity line reveals now
-    std::vector<Reveal> m_before;  // per counted vote of the round, what was revealed before it
+    // What the identity line reveals, as player and role code (player 0: nobody): first as
+    // the round was dealt, then one entry per counted vote; the last is what it shows now.
+    std::vector<int> m_reveals = {0, 0};
 };
 
 }
