@@ -54,7 +54,7 @@ Json elements()
         {"spokenNames",
          {{"Button_clearTypedWords", "清除這兩個詞"},
           {"Button_blankGuessRule", "白板猜詞"},
-          {"Button_timerMute", "靜音"},
+          {"Button_timerMute", "提示音"},
           {"Button_peopleLess", "平民減一"},
           {"Button_peopleMore", "平民加一"},
           {"Button_spyLess", "臥底減一"},
@@ -62,7 +62,7 @@ Json elements()
           {"Button_whiteboardLess", "白板減一"},
           {"Button_whiteboardMore", "白板加一"}}},
         // Buttons that are switches, each on exactly while the label named here shows.
-        {"switches", {{"Button_blankGuessRule", "Text_blankGuessRuleOn"}, {"Button_timerMute", "Text_timerMuteOn"}}},
+        {"switches", {{"Button_blankGuessRule", "Text_blankGuessRuleOn"}, {"Button_timerMute", "Text_timerSoundOn"}}},
         {"introduction", "Introduction_viewport"},
         // Labels read out when they change or come up; the discussion heading only when it changes.
         {"announced",
@@ -84,7 +84,7 @@ Json night_elements()
     return {
         {"fieldNames", std::move(names)},
         {"expands", {{"Button_names", "Group_nameFields"}}},
-        {"announcedToo", {"Text_seatName", "Text_resetScoresArmed"}},
+        {"announcedToo", {"Text_seatName", "Text_resetScoresArmed", "Text_identityName"}},
     };
 }
 

@@ -11,6 +11,7 @@
 #include "party/kept_counts.hpp"
 #include "party/list_line.hpp"
 #include "party/list_reread.hpp"
+#include "party/named_reveal.hpp"
 #include "party/pair_bag.hpp"
 #include "party/pair_counts.hpp"
 #include "party/pair_delete.hpp"
@@ -63,6 +64,7 @@ void add_parts(platform::Element& center, platform::FrameLoop& loop)
     auto& vote_seats = center.add_component<VoteSeats>();
     auto& scores = center.add_component<Scores>();
     center.add_component<RoundRecap>();
+    center.add_component<NamedReveal>();
     center.add_component<VersionLine>();
     auto& update = center.add_component<UpdatePrompt>();
     // Last: it keeps what the others made of each change.

@@ -75,7 +75,10 @@ test('a named round: the deal asks for the player, the seat buttons fill the vot
   const heading = await helpers.text(page, 'Text_discuss');
   assert.match(heading, /^(平民|臥底)勝利$/);
   assert.equal(await helpers.shown(page, 'Button_voteSeat1'), false);
-  assert.match(await helpers.text(page, 'Text_recap'), /^第1票 1號 小明 (平民|臥底)\n平民的詞：.+　臥底的詞：.+$/);
+  // Under the game's 1號玩家是…, who that is.
+  assert.equal(await helpers.shown(page, 'Text_identityName'), true);
+  assert.match(await helpers.text(page, 'Text_identityName'), /^1號 小明 是(平民|臥底)$/);
+  assert.match(await helpers.text(page, 'Text_recap'), /^第1位出局：1號 小明（(平民|臥底)）\n平民的詞：.+　臥底的詞：.+$/);
   const points = await helpers.text(page, 'Text_roundPoints');
   assert.ok(points.startsWith(`本局得分　${heading}`), points);
   const scores = JSON.parse(await storedKey(page, 'Scores.json'));

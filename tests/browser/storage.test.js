@@ -203,7 +203,7 @@ test('a failed 儲存 says which rows were kept, and leaving still asks', async 
   if (process.env.WORDMOLE_SHOTS) await page.screenshot({ path: `${process.env.WORDMOLE_SHOTS}/save-failed.png` });
   await helpers.tap(page, 'Button_toCustom');
   assert.equal(await helpers.shown(page, 'Object_customing'), true, 'a failed save is not a saved one');
-  assert.equal(await helpers.text(page, 'Text_saveReport'), '還有沒儲存的修改；再按一次返回就不儲存');
+  assert.equal(await helpers.text(page, 'Text_saveReport'), '還有修改沒儲存；再按一次「返回」會放棄這些修改');
 
   // Asked once, then a save that fails again: leaving asks again.
   await helpers.tap(page, 'Button_save');

@@ -415,7 +415,7 @@ function crossEngineCases(name) {
     // One vote in three seats always decides.
     const heading = await helpers.text(page, 'Text_discuss');
     assert.match(heading, /^(平民|臥底)勝利$/);
-    assert.match(await helpers.text(page, 'Text_recap'), /^第1票 1號 小明 (平民|臥底)\n/);
+    assert.match(await helpers.text(page, 'Text_recap'), /^第1位出局：1號 小明（(平民|臥底)）\n/);
     assert.ok((await helpers.text(page, 'Text_roundPoints')).startsWith(`本局得分　${heading}`));
     await helpers.tap(page, 'Button_end');
 
@@ -549,7 +549,7 @@ function crossEngineCases(name) {
       await helpers.frames(page, 2);
     };
     assert.equal(await helpers.text(page, 'Text_timer'), '0:30');
-    assert.match(await helpers.text(page, 'Text_timerSpeaker'), /^[1-4]號 發言$/);
+    assert.match(await helpers.text(page, 'Text_timerSpeaker'), /^輪到 [1-4]號 發言$/);
     await later(12_000);
     assert.equal(await helpers.text(page, 'Text_timer'), '0:18');
     await helpers.tap(page, 'Button_timerPause');
