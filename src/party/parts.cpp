@@ -4,12 +4,13 @@
 #include "party/armed_end.hpp"
 #include "party/back_gesture.hpp"
 #include "party/blank_guess.hpp"
-#include "party/discussion_timer.hpp"
 #include "party/count_steps.hpp"
+#include "party/discussion_timer.hpp"
 #include "party/editor_report.hpp"
 #include "party/first_speaker.hpp"
 #include "party/list_line.hpp"
 #include "party/list_reread.hpp"
+#include "party/one_table.hpp"
 #include "party/pair_counts.hpp"
 #include "party/pair_delete.hpp"
 #include "party/player_names.hpp"
@@ -60,6 +61,8 @@ void add_parts(platform::Element& center, platform::FrameLoop& loop)
     center.add_component<RoundRecap>();
     center.add_component<VersionLine>();
     auto& update = center.add_component<UpdatePrompt>();
+    // After every part that decides a tap: a tab without the table runs none of them.
+    auto& one_table = center.add_component<OneTable>();
     // Last: it keeps what the others made of each change.
     center.add_component<RoundKeeper>();
 
@@ -81,6 +84,7 @@ void add_parts(platform::Element& center, platform::FrameLoop& loop)
     loop.bind("voteSeat", [&vote_seats](platform::Element& pressed) { vote_seats.choose(pressed); });
     loop.bind("resetScores", [&scores](platform::Element&) { scores.resetScores(); });
     loop.bind("applyUpdate", [&update](platform::Element&) { update.applyUpdate(); });
+    loop.bind("playHere", [&one_table](platform::Element&) { one_table.playHere(); });
 }
 
 }
