@@ -81,6 +81,18 @@ async function heldAfterReload(page) {
   }
 }
 
+// A house rule chosen as the page's select reports it, in any engine.
+function choose(page, name, caption) {
+  return page.evaluate(
+    ([selector, value]) => {
+      const select = document.querySelector(selector);
+      select.value = value;
+      select.dispatchEvent(new Event('change', { bubbles: true }));
+    },
+    [by(name), caption],
+  );
+}
+
 // A tap made in a tab behind the notice (the browser keeps the player's own taps from reaching it).
 function tapBehind(page, name) {
   return page.evaluate((selector) => document.querySelector(selector).click(), by(name));
@@ -94,8 +106,12 @@ async function twoTabs(openTab, url) {
   await helpers.open(first, url);
   await first.fill(by('InputField_people'), '3');
   await first.fill(by('InputField_spy'), '1');
+  // A running countdown is kept once a second: a tab that wrote after losing the table would be seen.
+  await choose(first, 'Dropdown_timer', '每人 30 秒');
   await helpers.tap(first, 'Button_start');
   const seen = await helpers.distribute(first);
+  // Held still while the second tab opens, so whatever changes in storage then is the second tab's.
+  await helpers.tap(first, 'Button_timerPause');
   const before = await stored(first);
 
   const second = await openTab();
@@ -109,20 +125,19 @@ async function twoTabs(openTab, url) {
   assert.equal(await helpers.shown(first, 'Object_otherTab'), false);
   assert.deepEqual(await stored(second), before, 'the second tab wrote nothing');
 
-  // The first tab plays on and keeps each change (a tab behind another draws no frames).
+  // The first tab plays on and keeps its countdown once a second (a tab behind another draws no frames).
   await first.bringToFront();
-  await first.fill(by('InputField_discuss'), '1');
-  await helpers.tap(first, 'Button_confirm');
-  const identity = await helpers.text(first, 'Text_identity');
-  const kept = await stored(first);
-  assert.notDeepEqual(kept, before);
+  await helpers.tap(first, 'Button_timerPause');
+  await new Promise((resolve) => setTimeout(resolve, 1200));
+  const survivors = await helpers.text(first, 'Text_survival');
+  assert.notDeepEqual(await stored(first), before);
 
   await second.bringToFront();
   await second.click(by('Button_playHere'));
   await heldAfterReload(second);
   await helpers.frames(second);
   assert.equal(await helpers.shown(second, 'Object_discuss'), true);
-  assert.equal(await helpers.text(second, 'Text_identity'), identity);
+  assert.equal(await helpers.text(second, 'Text_survival'), survivors);
   for (let taps = 0; taps < 2 && !(await helpers.shown(second, 'Text_answer')); taps += 1) await helpers.tap(second, 'Button_answer');
   const answer = await helpers.text(second, 'Text_answer');
   for (const word of new Set(seen)) assert.ok(answer.includes(word), `${answer} names ${word}`);
@@ -132,19 +147,21 @@ async function twoTabs(openTab, url) {
   await helpers.frames(first);
   assert.equal(await helpers.shown(first, 'Object_otherTab'), true);
   const taken = await stored(second);
+  // The first tab's countdown still runs in it, as it ran when the table went: nothing of it is kept.
+  await new Promise((resolve) => setTimeout(resolve, 1500));
   await first.evaluate((selector) => {
     const field = document.querySelector(selector);
-    field.value = '2';
+    field.value = '1';
     field.dispatchEvent(new Event('input', { bubbles: true }));
   }, by('InputField_discuss'));
   for (const name of ['Button_confirm', 'Button_end', 'Button_end']) await tapBehind(first, name);
   await helpers.frames(first);
-  assert.equal(await helpers.text(first, 'Text_identity'), identity, 'the first tab ran no vote');
+  assert.equal(await helpers.text(first, 'Text_survival'), survivors, 'the first tab ran no vote');
   assert.deepEqual(await stored(first), taken, 'the first tab wrote nothing');
 
   // The second tab reaches the verdict; taken back, the first shows it and the scores count it once.
   await second.bringToFront();
-  for (let player = 2; player <= 4 && !/勝利/.test(await helpers.text(second, 'Text_discuss')); player += 1) {
+  for (let player = 1; player <= 4 && !/勝利/.test(await helpers.text(second, 'Text_discuss')); player += 1) {
     await second.fill(by('InputField_discuss'), String(player));
     await helpers.tap(second, 'Button_confirm');
   }
@@ -158,6 +175,8 @@ async function twoTabs(openTab, url) {
   await waitFor(second, () => !window.wordmole.tableHeld);
   const scores = Object.entries(await stored(first)).find(([key]) => key.endsWith('Scores.json'));
   assert.equal(JSON.parse(scores[1]).rounds, 1, scores[1]);
+  await choose(first, 'Dropdown_timer', '不計時');
+  await helpers.frames(first);
   assert.deepEqual([...(await first.problems?.() || []), ...(await second.problems?.() || [])], []);
   await first.close();
   await second.close();
