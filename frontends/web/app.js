@@ -679,7 +679,11 @@
         if (message.type === 'ask' && state.held) words.post({ type: 'held' });
         else if (message.type === 'ask' && asking && message.id < id) answered = true;
         else if (message.type === 'held' && asking) answered = true;
-        else if (message.type === 'take') lose();
+        else if (message.type === 'take') {
+          // A tab still asking holds nothing either: the one taking it does.
+          answered = true;
+          lose();
+        }
       });
       if (taking) {
         state.held = true;
