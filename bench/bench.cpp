@@ -9,6 +9,7 @@
 #include "flow/screens.hpp"
 #include "flow/text_control.hpp"
 #include "game/game.hpp"
+#include "party/scores.hpp"
 #include "platform/debug_log.hpp"
 #include "platform/element.hpp"
 #include "platform/failure.hpp"
@@ -217,6 +218,13 @@ void FrameDecidedRoundOf99(benchmark::State& state)
     measure(state, session, 0, [&] { session.game().frame(); });
 }
 
+// What a verdict weighs before it scores: every side's chance and the points, for the largest deal.
+void WinPointsOf99Seats(benchmark::State& state)
+{
+    Session session;
+    measure(state, session, 0, [] { benchmark::DoNotOptimize(wordmole::win_points({34, 33, 32}, 0.5)); });
+}
+
 void Layout(benchmark::State& state)
 {
     Session session;
@@ -384,6 +392,7 @@ private:
 BENCHMARK(SaveFloor)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(FrameWithNothingPending)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(FrameDecidedRoundOf99)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(WinPointsOf99Seats)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(Layout)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(SceneFromTable)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(ReadData)->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -41,6 +41,7 @@ void write(const std::filesystem::path& file, const std::string& content)
     served_files[content.size()] = content;
 }
 
+std::unique_ptr<wordmole::HttpServer> server;
 MHD_Daemon* http_daemon = nullptr;
 std::unique_ptr<wordmole::StaticSite> site;
 
@@ -63,7 +64,8 @@ void set_up()
     std::filesystem::create_symlink(folder / "secret", dist / "link.txt");
     std::filesystem::create_symlink(folder / "secret", dist / "icons" / "icon.svg.gz");
     site = std::make_unique<wordmole::StaticSite>(std::filesystem::canonical(dist));
-    http_daemon = wordmole::start_http_daemon(*site, -1, wordmole::Polling::Caller);
+    server = wordmole::HttpServer::start(*site, -1, wordmole::Polling::Caller);
+    http_daemon = server ? server->daemon() : nullptr;
     if (!http_daemon)
         fail("the HTTP daemon did not start");
 }

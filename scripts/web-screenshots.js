@@ -265,7 +265,7 @@ async function nightShots(page, server, shot, tap, tapAndWait) {
     // A night of its own: no round, names or scores left by the shots before.
     await page.evaluate(() => {
       for (const key of Object.keys(localStorage)) {
-        if (['Round.json', 'Names.json', 'Scores.json'].some((own) => key.endsWith(own))) localStorage.removeItem(key);
+        if (['Round.json', 'Names.json', 'Scores.json', 'Counts.json', 'Bag.json'].some((own) => key.endsWith(own))) localStorage.removeItem(key);
       }
     });
     await page.reload();

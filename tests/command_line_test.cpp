@@ -104,6 +104,11 @@ TEST(CommandLine, AWrongCallNamesWhatIsWrongOnStandardErrorWithExitCode2)
         {{"serve", "--port"}, "wordmole serve: --port needs a value\n"},
         {{"serve", "--port=http"}, "wordmole serve: bad port \"http\" (a number from 0 to 65535)\n"},
         {{"serve", "--port", "65536"}, "wordmole serve: bad port \"65536\" (a number from 0 to 65535)\n"},
+        // 0 would be no cap at all to the HTTP library.
+        {{"serve", "--max-per-address", "0"},
+         "wordmole serve: bad --max-per-address \"0\" (a number from 1 to 1024)\n"},
+        {{"serve", "--max-per-address=1025"},
+         "wordmole serve: bad --max-per-address \"1025\" (a number from 1 to 1024)\n"},
         {{"drive", "--seed=-1"}, "wordmole drive: --seed needs a non-negative integer, not \"-1\"\n"},
         {{"drive", "--data-dir"}, "wordmole drive: --data-dir needs a value\n"},
         {{"drive", "--resume=1"}, "wordmole drive: unknown option \"--resume=1\" (or one that takes no value)\n"},

@@ -1,7 +1,8 @@
-// The native data directory under a hostile or crashed past: leftover temporary files, and a Data.json that is no plain file.
+// The native data directory under a hostile or crashed past: leftover temporary files, a Data.json that is no plain file or a link.
 #include "flow/main.hpp"
 #include "game/game.hpp"
 #include "platform/debug_log.hpp"
+#include "platform/failure.hpp"
 #include "platform/random.hpp"
 #include "platform/storage.hpp"
 #include "save/initialization.hpp"
@@ -167,5 +168,121 @@ TEST(DiskStorage, RefusesADataFileThatIsNoPlainFileOfASaneSize)
     }
 }
 
+// Notes which folders hold a temporary file of the write while it writes.
+class WatchedWriteStorage : public platform::DiskStorage {
+public:
+    using DiskStorage::DiskStorage;
+    std::vector<std::filesystem::path> folders;  // to look in
+    std::vector<std::string> seen;               // "folder/name" of every temporary file found there mid-write
+
+protected:
+    void write_all(int descriptor, std::string_view text, const std::string& path) override
+    {
+        for (const auto& folder : folders) {
+            for (const auto& name : listing(folder)) {
+                if (name.starts_with("."))
+                    seen.push_back(folder.filename().string() + "/" + name.substr(0, name.size() - 6));
+            }
+        }
+        DiskStorage::write_all(descriptor, text, path);
+    }
+};
+
+// A save kept elsewhere through a link (a synced folder, say) stays a link: the write replaces the file at
+// the end of the links, from a temporary file beside it, where the rename is atomic.
+TEST(DiskStorage, WritesThroughALinkToItsTarget)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path& data, const std::filesystem::path& elsewhere)> make;
+    };
+    const Case cases[] = {
+        {"an absolute link",
+         [](const auto& data, const auto& elsewhere) {
+             std::ofstream(elsewhere / "save.json") << "old";
+             std::filesystem::create_symlink(elsewhere / "save.json", data / "Data.json");
+         }},
+        {"a relative link",
+         [](const auto& data, const auto&) {
+             std::ofstream(data.parent_path() / "elsewhere" / "save.json") << "old";
+             std::filesystem::create_symlink("../elsewhere/save.json", data / "Data.json");
+         }},
+        {"a link to a link",
+         [](const auto& data, const auto& elsewhere) {
+             std::ofstream(elsewhere / "save.json") << "old";
+             std::filesystem::create_symlink("save.json", elsewhere / "middle.json");
+             std::filesystem::create_symlink(elsewhere / "middle.json", data / "Data.json");
+         }},
+        {"a link to no file yet",
+         [](const auto& data, const auto& elsewhere) {
+             std::filesystem::create_symlink(elsewhere / "save.json", data / "Data.json");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TemporaryDirectory directory;
+        const auto data = directory.path() / "data";
+        const auto elsewhere = directory.path() / "elsewhere";
+        std::filesystem::create_directories(data);
+        std::filesystem::create_directories(elsewhere);
+        c.make(data, elsewhere);
+        WatchedWriteStorage storage(data);
+        storage.folders = {data, elsewhere};
+
+        storage.write_text(data.string() + "//Data.json", "new\n");
+
+        EXPECT_TRUE(std::filesystem::is_symlink(data / "Data.json"));
+        EXPECT_EQ(storage.read_text(data.string() + "//Data.json"), "new\n");
+        EXPECT_EQ(storage.read_text((elsewhere / "save.json").string()), "new\n");
+        EXPECT_EQ(storage.seen, std::vector<std::string>{"elsewhere/.save.json."});
+        EXPECT_EQ(listing(data), std::vector<std::string>{"Data.json"});
+    }
+}
+
+// Through a link, what is no regular file is neither replaced nor written: a FIFO stays a FIFO (and
+// /dev/null would stay /dev/null).
+TEST(DiskStorage, RefusesToWriteThroughALinkToWhatIsNoPlainFile)
+{
+    TemporaryDirectory directory;
+    ASSERT_EQ(::mkfifo((directory.path() / "pipe").c_str(), 0600), 0);
+    std::filesystem::create_directory(directory.path() / "folder");
+    for (const char* target : {"pipe", "folder"}) {
+        SCOPED_TRACE(target);
+        const auto link = directory.path() / "Data.json";
+        std::filesystem::remove(link);
+        std::filesystem::create_symlink(directory.path() / target, link);
+        platform::DiskStorage storage(directory.path());
+        const std::string path = directory.path().string() + "//Data.json";
+        try {
+            storage.write_text(path, "new\n");
+            ADD_FAILURE() << "written";
+        } catch (const platform::Failure& failure) {
+            EXPECT_EQ(std::string(failure.what()), "\"" + path + "\" is not a regular file");
+        }
+        EXPECT_TRUE(std::filesystem::is_symlink(link));
+        EXPECT_FALSE(std::filesystem::is_regular_file(directory.path() / target));
+    }
+}
+
+// A write through a link killed before its rename leaves its temporary file beside the target: the next
+// start removes it there too, and nothing else.
+TEST(DiskStorage, RemovesTheLeftoversOfAWriteThroughALink)
+{
+    TemporaryDirectory directory;
+    const auto data = directory.path() / "data";
+    const auto elsewhere = directory.path() / "elsewhere";
+    std::filesystem::create_directories(data);
+    std::filesystem::create_directories(elsewhere);
+    std::ofstream(elsewhere / "save.json") << "old";
+    std::filesystem::create_symlink(elsewhere / "save.json", data / "Data.json");
+    for (const char* name : {".save.json.a1B2c3", ".save.json.abc1234", ".other.json.a1B2c3", "notes.txt"})
+        std::ofstream(elsewhere / name) << "x";
+
+    platform::DiskStorage storage(data);
+
+    EXPECT_EQ(listing(elsewhere),
+              (std::vector<std::string>{".other.json.a1B2c3", ".save.json.abc1234", "notes.txt", "save.json"}));
+    EXPECT_EQ(listing(data), std::vector<std::string>{"Data.json"});
+}
 }
 }

@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -226,7 +227,7 @@ TEST(PlayerNames, AreShownAsTypedNeverAsColourTags)
     std::string seen = red->text;
     for (std::size_t at; (at = seen.find("\u2060")) != std::string::npos;)
         seen.erase(at, 3);
-    EXPECT_EQ(seen, "1號 </color>紅 +1");
+    EXPECT_EQ(seen, "1號 </color>紅 +3");
 }
 
 TEST(VoteSeats, FillTheVoteFieldAndLeaveOutSeatsAlreadyOut)
@@ -247,6 +248,88 @@ TEST(VoteSeats, FillTheVoteFieldAndLeaveOutSeatsAlreadyOut)
     EXPECT_TRUE(night.visible("Button_voteSeat2"));
 }
 
+TEST(WinPoints, WeighEachSidesChanceOfWinningByRandomVotes)
+{
+    // Worked by hand. 3/1/1: a civilian out first leaves the spy against two (spies), the spy
+    // out first leaves the blank in (blanks), the blank out first leaves 3/1/0, where the blank
+    // may guess first and then the spy goes next with a chance of 1 in 4. 2/1/1: the blank's
+    // exit reaches the spies' verdict, so he is never asked.
+    struct Case {
+        wordmole::Counts dealt;
+        double guess_right;
+        std::array<double, 3> chances;
+    };
+    const Case cases[] = {
+        {{2, 1, 0}, 0, {1.0 / 3, 2.0 / 3, 0}},
+        {{3, 1, 1}, 0, {0.05, 0.75, 0.2}},
+        {{3, 1, 1}, 0.5, {0.025, 0.675, 0.3}},
+        {{2, 1, 1}, 0.5, {0, 0.75, 0.25}},
+        {{4, 1, 1}, 0, {0.1, 0.6, 0.3}},
+        // A civilian out first leaves 3/1/1 (above), the blank out first 4/1/0 after his guess
+        // (civilians 2 in 5 there): only a blank's exit asks for the word.
+        {{4, 1, 1}, 0.5, {0.05, 0.5, 0.45}},
+        {{4, 1, 2}, 0, {0, 0, 0}},  // more blanks than spies: no round
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.dealt.people << '/' << c.dealt.spy << '/' << c.dealt.whiteboard
+                                        << " guess " << c.guess_right);
+        const auto chances = wordmole::chance_of_winning(c.dealt, c.guess_right);
+        for (int side = C; side <= W; ++side)
+            EXPECT_NEAR(chances[side], c.chances[side], 1e-12) << "side " << side;
+    }
+}
+
+TEST(WinPoints, KeepEverySeatsExpectedPointsWithinAFifthOfAnothers)
+{
+    struct Case {
+        wordmole::Counts dealt;
+        std::array<int, 3> points;        // without the guess rule
+        std::array<int, 3> ruled_points;  // with it
+    };
+    const Case cases[] = {
+        {{4, 1, 1}, {5, 1, 2}, {9, 1, 1}},  {{5, 1, 1}, {7, 2, 3}, {14, 3, 2}}, {{6, 2, 1}, {7, 1, 1}, {18, 2, 1}},
+        {{8, 2, 1}, {6, 2, 1}, {13, 3, 1}}, {{3, 1, 0}, {3, 1, 0}, {3, 1, 0}},
+    };
+    for (const auto& c : cases) {
+        for (const double guess_right : {0.0, wordmole::blank_guess_right}) {
+            SCOPED_TRACE(testing::Message() << c.dealt.people << '/' << c.dealt.spy << '/' << c.dealt.whiteboard
+                                            << " guess " << guess_right);
+            const auto points = wordmole::win_points(c.dealt, guess_right);
+            EXPECT_EQ(points, guess_right > 0 ? c.ruled_points : c.points);
+            const auto chances = wordmole::chance_of_winning(c.dealt, guess_right);
+            std::vector<double> expected;
+            for (int side = C; side <= W; ++side) {
+                if (points[side] > 0)
+                    expected.push_back(points[side] * chances[side]);
+            }
+            const auto [least, most] = std::minmax_element(expected.begin(), expected.end());
+            EXPECT_LE(*most, *least * 1.2 + 1e-9);
+        }
+    }
+}
+
+TEST(WinPoints, HoldASideThatRandomVotesHardlyEverWinAtTheMostAWinGives)
+{
+    // Three spies and three blanks against seven: the civilians win about 3 rounds in 1000.
+    const auto points = wordmole::win_points({7, 3, 3}, 0);
+    EXPECT_EQ(points[C], wordmole::most_win_points);
+    EXPECT_EQ(wordmole::win_points({4, 1, 2}, 0), (std::array<int, 3>{1, 1, 1}));
+}
+
+TEST(WinPoints, AreWhatTheIntroductionsExampleSays)
+{
+    const auto off = wordmole::win_points({4, 1, 1}, 0);
+    const auto on = wordmole::win_points({4, 1, 1}, wordmole::blank_guess_right);
+    const auto plus = [](int points) { return "+" + std::to_string(points); };
+    const std::string notes = wordmole::testing::TestGame::fresh()->element("Text_introductionNotes").text();
+    EXPECT_NE(notes.find("4 平民 1 臥底 1 白板時，平民每人 " + plus(off[C]) + "，臥底每人 " + plus(off[S])
+                         + "，白板每人 " + plus(off[W])),
+              std::string::npos)
+        << notes;
+    EXPECT_NE(notes.find("就是 " + plus(on[C]) + "、" + plus(on[S]) + "、" + plus(on[W]) + "。"), std::string::npos)
+        << notes;
+}
+
 TEST(Scores, GiveEverySeatOfTheWinningSideItsPointsOutOrNot)
 {
     struct Case {
@@ -254,17 +337,23 @@ TEST(Scores, GiveEverySeatOfTheWinningSideItsPointsOutOrNot)
         std::vector<int> deal;
         std::vector<int> votes;
         std::vector<int> points;
+        bool guess_rule = false;
     };
     const Case cases[] = {
-        {"civilians, one voted out", {C, C, C, C, S}, {1, 5}, {1, 1, 1, 1, 0}},
-        {"spies", {C, C, S}, {1}, {0, 0, 3}},
-        {"two spies, one voted out", {C, S, C, C, S, C}, {2, 1, 3}, {0, 3, 0, 0, 3, 0}},
-        {"blanks, the blank voted out later", {C, C, C, S, W}, {4, 5}, {0, 0, 0, 0, 5}},
+        {"civilians, one voted out", {C, C, C, C, S}, {1, 5}, {3, 3, 3, 3, 0}},
+        // The spy out first: the blanks' verdict, worth less once a voted-out blank may guess too.
+        {"blanks, without the guess rule", {C, C, C, C, S, W}, {5}, {0, 0, 0, 0, 0, 2}},
+        {"blanks, under the guess rule", {C, C, C, C, S, W}, {5}, {0, 0, 0, 0, 0, 1}, true},
+        {"spies", {C, C, S}, {1}, {0, 0, 1}},
+        {"two spies, one voted out", {C, S, C, C, S, C}, {2, 1, 3}, {0, 1, 0, 0, 1, 0}},
+        {"blanks, the blank voted out later", {C, C, C, S, W}, {4, 5}, {0, 0, 0, 0, 4}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TemporaryDirectory directory;
         Night night(directory.path());
+        if (c.guess_rule)
+            night.ok("press Button_blankGuessRule");
         night.discuss(c.deal);
         for (int seat : c.votes)
             night.vote(seat);
@@ -283,20 +372,20 @@ TEST(Scores, AddUpOverRoundsAndAReloadAndTakingBackTheDecidingVoteTakesBackItsPo
         night.end();
         night.discuss({C, S, C});
         night.vote(1);  // spies
-        EXPECT_EQ(night.points(), (std::vector<int>{1, 4, 0}));
+        EXPECT_EQ(night.points(), (std::vector<int>{2, 3, 0}));
         night.ok("call undoVote");
-        EXPECT_EQ(night.points(), (std::vector<int>{1, 1, 0}));
+        EXPECT_EQ(night.points(), (std::vector<int>{2, 2, 0}));
         EXPECT_FALSE(night.visible("Text_roundPoints"));
         night.vote(2);  // civilians, this time
         night.end();
     }
     Night reloaded(directory.path());
-    EXPECT_EQ(reloaded.points(), (std::vector<int>{2, 1, 1}));
+    EXPECT_EQ(reloaded.points(), (std::vector<int>{4, 2, 2}));
     EXPECT_TRUE(reloaded.visible("Group_scores"));
-    EXPECT_EQ(reloaded.text("Text_scores"), "積分（2 局）\n1號　2 分\n2號　1 分\n3號　1 分");
+    EXPECT_EQ(reloaded.text("Text_scores"), "積分（2 局）\n1號　4 分\n2號　2 分\n3號　2 分");
 }
 
-TEST(Scores, ABlankWhoGuessesTheWordWinsFiveForEachBlankEvenOverThatVotesVerdict)
+TEST(Scores, ABlankWhoGuessesTheWordWinsTheBlanksPointsForEachBlankEvenOverThatVotesVerdict)
 {
     TemporaryDirectory directory;
     Night night(directory.path());
@@ -305,7 +394,7 @@ TEST(Scores, ABlankWhoGuessesTheWordWinsFiveForEachBlankEvenOverThatVotesVerdict
     night.discuss({C, C, S, W});
     night.vote(4);
     events.publish(wordmole::BlankGuessWon{4});
-    EXPECT_EQ(night.points(), (std::vector<int>{0, 0, 0, 5}));
+    EXPECT_EQ(night.points(), (std::vector<int>{0, 0, 0, 3}));
     night.end();
     // No verdict yet: the guess alone wins, for both blanks.
     night.discuss({C, C, C, C, W, S, S, W});
@@ -313,7 +402,7 @@ TEST(Scores, ABlankWhoGuessesTheWordWinsFiveForEachBlankEvenOverThatVotesVerdict
     EXPECT_EQ(night.run("state").at("Scores").at("roundWinner"), nullptr);
     events.publish(wordmole::BlankGuessWon{5});
     EXPECT_EQ(night.run("state").at("Scores").at("roundWinner"), W);
-    EXPECT_EQ(night.points(), (std::vector<int>{0, 0, 0, 5, 5, 0, 0, 5}));
+    EXPECT_EQ(night.points(), (std::vector<int>{0, 0, 0, 3, 2, 0, 0, 2}));
 }
 
 TEST(Scores, TheSetUpShowsThemAndResetNeedsASecondTap)
@@ -327,7 +416,7 @@ TEST(Scores, TheSetUpShowsThemAndResetNeedsASecondTap)
     EXPECT_TRUE(night.visible("Group_scores"));
     EXPECT_EQ(night.run("tap Button_resetScores 1000").at("tap"), "armed");
     EXPECT_TRUE(night.visible("Text_resetScoresArmed"));
-    EXPECT_EQ(night.points(), (std::vector<int>{1, 1, 0}));
+    EXPECT_EQ(night.points(), (std::vector<int>{2, 2, 0}));
     // Run out: the next tap only arms again.
     night.ok("clock 5000");
     EXPECT_FALSE(night.visible("Text_resetScoresArmed"));
@@ -353,7 +442,7 @@ TEST(RoundRecap, TellsTheVotesInOrderAndBothWordsOnceWonAndSurvivesAReload)
         night.vote(5);
         ASSERT_TRUE(night.visible("Text_recap"));
         EXPECT_EQ(shown(night.text("Text_recap")), recap);
-        EXPECT_EQ(shown(night.text("Text_roundPoints")), "本局得分　平民勝利\n1號 +1\n2號 阿華 +1\n3號 +1\n4號 +1");
+        EXPECT_EQ(shown(night.text("Text_roundPoints")), "本局得分　平民勝利\n1號 +3\n2號 阿華 +3\n3號 +3\n4號 +3");
     }
     // The reload comes back to the decided round: the recap and the points that a take-back undoes.
     Night reloaded(directory.path(), true);

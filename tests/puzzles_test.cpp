@@ -232,6 +232,7 @@ TEST(ResetPuzzle, GivesTheEmptyListForAnyOtherKey)
 
 TEST(BuiltInLists, HoldWordsOfOneToNineCharacters)
 {
+    std::set<std::string> one_character;
     for (std::size_t l = 0; l < std::size(built_in_lists); ++l) {
         const WordList list = list_of(built_in_lists[l].key);
         for (std::size_t i = 0; i < list.size(); ++i) {
@@ -242,12 +243,16 @@ TEST(BuiltInLists, HoldWordsOfOneToNineCharacters)
             ASSERT_TRUE(points.has_value()) << "not UTF-8";
             EXPECT_GE(points->size(), 1u);
             EXPECT_LE(points->size(), 9u);
+            if (points->size() == 1)
+                one_character.insert(*word);
             for (const char32_t c : *points) {
                 EXPECT_TRUE(is_han(c) || is_ascii_letter_or_digit(c) || c == U' ')
                     << "character U+" << std::hex << static_cast<unsigned>(c);
             }
         }
     }
+    // A single character such as 龍 stands as a word of its own.
+    EXPECT_TRUE(one_character.contains("龍")) << testing::PrintToString(one_character);
 }
 
 TEST(BuiltInLists, HoldExactlyOneEntryWithASpace)

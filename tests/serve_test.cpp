@@ -1,13 +1,22 @@
 // The rules of `wordmole serve`: which request paths reach which files, which bytes and headers answer them.
+#include "http_server.hpp"
 #include "static_files.hpp"
+#include "support/http_client.hpp"
 #include "support/test_game.hpp"
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -276,6 +285,7 @@ TEST(StaticSite, AnswersWithExactlyTheFilesBytesAndTheSecurityHeaders)
         int status;
         std::string body;
         const char* content_range = "";
+        bool target_whole = true;
     };
     const Case cases[] = {
         {"whole file", "GET", "/app.js", {}, 200, script},
@@ -299,12 +309,17 @@ TEST(StaticSite, AnswersWithExactlyTheFilesBytesAndTheSecurityHeaders)
         {"missing", "GET", "/missing.js", {}, 404, "not found\n"},
         {"outside", "GET", "/link.txt", {}, 404, "not found\n"},
         {"broken escape", "GET", "/app%zz", {}, 400, "bad request\n"},
+        {"escaped NUL", "GET", "/index.html%00.png", {}, 400, "bad request\n"},
+        {"raw NUL, where the library cut the target", "GET", "/index.html", {}, 400, "bad request\n", "", false},
+        {"space before a colon", "GET", "/app.js", {{"Host ", "127.0.0.1"}}, 400, "bad request\n"},
+        {"tab before a colon", "GET", "/app.js", {{"X-Field\t", "1"}}, 400, "bad request\n"},
+        {"NUL in a value", "GET", "/app.js", {{"X-Field", std::string_view("a\0b", 3)}}, 400, "bad request\n"},
         {"too many headers", "GET", "/app.js", many, 431, "request header fields too large\n"},
         {"too large headers", "GET", "/app.js", {{"Cookie", long_value}}, 431, "request header fields too large\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const auto answer = site.answer({c.method, c.target, c.headers});
+        const auto answer = site.answer({c.method, c.target, c.headers, c.target_whole});
         EXPECT_EQ(answer.status, c.status);
         EXPECT_EQ(answer.body, c.body);
         const auto header = [&](std::string_view name) {
@@ -338,4 +353,161 @@ TEST(StaticSite, PolicyFollowsTheCurrentPage)
     EXPECT_EQ(policy(), wordmole::content_security_policy("<script>x()</script>"));
 }
 
+// The site served over loopback by the HTTP library, as `serve` runs it.
+class LoopbackServer {
+public:
+    explicit LoopbackServer(const wordmole::ServerLimits& limits = {})
+    {
+        write(m_folder.dist / "index.html", "page");
+        write(m_folder.dist / "app.js", "script");
+        m_socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+        socklen_t length = sizeof address;
+        if (::bind(m_socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0
+            || ::listen(m_socket, 128) != 0
+            || ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            return;
+        m_port = ntohs(address.sin_port);
+        m_site = std::make_unique<wordmole::StaticSite>(std::filesystem::canonical(m_folder.dist));
+        m_server = wordmole::HttpServer::start(*m_site, m_socket, wordmole::Polling::OwnThread, limits);
+    }
+    ~LoopbackServer()
+    {
+        m_server.reset();
+        ::close(m_socket);
+    }
+    bool running() const { return m_server != nullptr; }
+    const std::filesystem::path& dist() const { return m_folder.dist; }
+    int port() const { return m_port; }
+
+private:
+    ServedFolder m_folder;
+    int m_socket = -1;
+    int m_port = 0;
+    std::unique_ptr<wordmole::StaticSite> m_site;
+    std::unique_ptr<wordmole::HttpServer> m_server;
+};
+
+using wordmole::testing::HttpConnection;
+using wordmole::testing::seconds_from_now;
+
+// What the library does with a message before the site sees it: a target it would cut short at a raw NUL,
+// a space before a header's colon, a missing Host all answer 400 and close; a good request stays open.
+TEST(HttpServer, RefusesMalformedMessagesAndKeepsGoodOnesOpen)
+{
+    LoopbackServer server;
+    ASSERT_TRUE(server.running());
+    struct Case {
+        const char* what;
+        std::string request;
+        int status;
+        bool kept_open;
+    };
+    const Case cases[] = {
+        {"good", "GET /app.js HTTP/1.1\r\nHost: a\r\n\r\n", 200, true},
+        {"escaped NUL", "GET /index.html%00.png HTTP/1.1\r\nHost: a\r\n\r\n", 400, true},
+        {"raw NUL", std::string("GET /index.html\0.png HTTP/1.1\r\nHost: a\r\n\r\n", 44), 400, false},
+        {"raw NUL in the query", std::string("GET /app.js?v=\0 HTTP/1.1\r\nHost: a\r\n\r\n", 38), 400, false},
+        {"space before a colon", "GET /app.js HTTP/1.1\r\nHost: a\r\nX-Field : 1\r\n\r\n", 400, false},
+        {"tab before a colon", "GET /app.js HTTP/1.1\r\nHost: a\r\nX-Field\t: 1\r\n\r\n", 400, false},
+        {"space before Host's colon", "GET /app.js HTTP/1.1\r\nHost : a\r\n\r\n", 400, false},
+        {"no Host", "GET /app.js HTTP/1.1\r\n\r\n", 400, false},
+        {"a body not read", "POST /app.js HTTP/1.1\r\nHost: a\r\nContent-Length: 4\r\n\r\nbody", 405, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        HttpConnection connection(server.port());
+        ASSERT_TRUE(connection.send(c.request));
+        const auto answer = connection.read_answer(seconds_from_now(5));
+        ASSERT_TRUE(answer.has_value());
+        EXPECT_EQ(answer->status, c.status);
+        if (c.kept_open) {
+            ASSERT_TRUE(connection.send(wordmole::testing::get_request("/app.js")));
+            const auto again = connection.read_answer(seconds_from_now(5));
+            ASSERT_TRUE(again.has_value());
+            EXPECT_EQ(again->body, "script");
+        } else {
+            EXPECT_TRUE(connection.closed_by(seconds_from_now(5)));
+        }
+    }
+}
+
+// A head that trickles in is cut off at its deadline, as is a kept connection that asks nothing more;
+// a head that arrives in pieces before it is answered, and an answer that takes longer than that to read
+// is not cut.
+TEST(HttpServer, CutsOffARequestHeadThatTakesTooLong)
+{
+    wordmole::ServerLimits limits;
+    limits.head_seconds = 1;
+    LoopbackServer server(limits);
+    ASSERT_TRUE(server.running());
+
+    HttpConnection pieces(server.port());
+    for (const char* piece : {"GET /app.js HT", "TP/1.1\r\nHost", ": a\r\n\r\n"}) {
+        ASSERT_TRUE(pieces.send(piece));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    const auto answer = pieces.read_answer(seconds_from_now(5));
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(answer->status, 200);
+
+    const auto started = std::chrono::steady_clock::now();
+    HttpConnection trickle(server.port());
+    ASSERT_TRUE(trickle.send("GET /app.js HTTP/1.1\r\nHost: a\r\nX-Slow: "));
+    bool cut = false;
+    while (!cut && std::chrono::steady_clock::now() - started < std::chrono::seconds(5)) {
+        // One byte every 100 ms: never idle, never done.
+        trickle.send("a");
+        cut = trickle.closed_by(std::chrono::steady_clock::now() + std::chrono::milliseconds(100));
+    }
+    const auto waited = std::chrono::steady_clock::now() - started;
+    EXPECT_TRUE(cut);
+    EXPECT_GE(waited, std::chrono::milliseconds(900));
+    EXPECT_TRUE(pieces.closed_by(seconds_from_now(5)));
+
+    // More than the socket buffers hold, so the answer waits for its reader.
+    const std::string large(16 * 1024 * 1024, 'x');
+    write(server.dist() / "large.bin", large);
+    HttpConnection late_reader(server.port());
+    ASSERT_TRUE(late_reader.send(wordmole::testing::get_request("/large.bin")));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    const auto read_late = late_reader.read_answer(seconds_from_now(5));
+    ASSERT_TRUE(read_late.has_value());
+    EXPECT_EQ(read_late->body.size(), large.size());
+}
+
+// Over the cap of one address a connection is refused at once; over the total it waits, unanswered, until
+// another leaves.
+TEST(HttpServer, CapsConnectionsPerAddressAndInAll)
+{
+    wordmole::ServerLimits limits;
+    limits.per_address = 2;
+    limits.total = 3;
+    LoopbackServer server(limits);
+    ASSERT_TRUE(server.running());
+    const auto asks
+        = [&](HttpConnection& connection) { return connection.send(wordmole::testing::get_request("/app.js")); };
+    const auto answered = [&](HttpConnection& connection, std::chrono::milliseconds within) {
+        const auto answer = connection.read_answer(std::chrono::steady_clock::now() + within);
+        return answer && answer->status == 200;
+    };
+    const std::chrono::seconds plenty(5);
+    auto first = std::make_unique<HttpConnection>(server.port());
+    HttpConnection second(server.port());
+    ASSERT_TRUE(asks(*first) && answered(*first, plenty));
+    ASSERT_TRUE(asks(second) && answered(second, plenty));
+    HttpConnection third_from_one_address(server.port());
+    asks(third_from_one_address);
+    EXPECT_FALSE(answered(third_from_one_address, plenty));
+    HttpConnection other_address(server.port(), "127.0.0.2");
+    ASSERT_TRUE(asks(other_address));
+    EXPECT_TRUE(answered(other_address, plenty));
+    HttpConnection over_the_total(server.port(), "127.0.0.3");
+    ASSERT_TRUE(asks(over_the_total));
+    EXPECT_FALSE(answered(over_the_total, std::chrono::milliseconds(500)));
+    first.reset();
+    EXPECT_TRUE(answered(over_the_total, plenty));
+}
 }

@@ -104,11 +104,14 @@ TEST(CountSteps, EachTapWritesTheFieldsTextOneUpOrDown)
         const char* after;
     };
     const Case cases[] = {
-        {"InputField_people", "Button_peopleMore", "", "1"},
+        {"InputField_people", "Button_peopleMore", "", "2"},
         {"InputField_people", "Button_peopleMore", "4", "5"},
         {"InputField_people", "Button_peopleLess", "4", "3"},
+        {"InputField_people", "Button_peopleLess", "2", "2"},
+        {"InputField_people", "Button_peopleLess", "1", "1"},
         {"InputField_spy", "Button_spyMore", " 2", "3"},
-        {"InputField_spy", "Button_spyLess", "1", "0"},
+        {"InputField_spy", "Button_spyLess", "1", "1"},
+        {"InputField_spy", "Button_spyLess", "0", "0"},
         {"InputField_whiteboard", "Button_whiteboardLess", "0", "0"},
         {"InputField_whiteboard", "Button_whiteboardLess", "", ""},
         {"InputField_whiteboard", "Button_whiteboardMore", "-3", "0"},
@@ -134,7 +137,7 @@ TEST(CountSteps, TheSetUpStillChecksTheCountsTheButtonsMade)
     auto t = TestGame::fresh();
     t->settle();
     t->log();
-    for (const char* button : {"Button_peopleMore", "Button_peopleMore", "Button_spyMore", "Button_spyMore"})
+    for (const char* button : {"Button_peopleMore", "Button_spyMore", "Button_spyMore"})
         ASSERT_TRUE(t->press(button));
     ASSERT_TRUE(t->press("Button_start"));
     EXPECT_EQ(t->log(), std::vector<std::string>{"人數不合格"}) << "two civilians, two spies";
@@ -143,6 +146,25 @@ TEST(CountSteps, TheSetUpStillChecksTheCountsTheButtonsMade)
     ASSERT_TRUE(t->press("Button_start"));
     EXPECT_EQ(t->game().main().control, "distribute");
     EXPECT_EQ(t->game().round().int_total, 3);
+}
+
+TEST(CountSteps, PlusStopsWhereTheThreeCountsMakeTheMostPlayers)
+{
+    auto t = TestGame::fresh();
+    t->settle();
+    t->type("InputField_people", "50");
+    t->type("InputField_spy", "49");
+    for (const char* button : {"Button_peopleMore", "Button_spyMore", "Button_whiteboardMore"})
+        ASSERT_TRUE(t->press(button));
+    EXPECT_EQ(t->element("InputField_people").text(), "50");
+    EXPECT_EQ(t->element("InputField_spy").text(), "49");
+    EXPECT_EQ(t->element("InputField_whiteboard").text(), "");
+    ASSERT_TRUE(t->press("Button_spyLess"));
+    ASSERT_TRUE(t->press("Button_whiteboardMore"));
+    EXPECT_EQ(t->element("InputField_whiteboard").text(), "1") << "the seat a fewer spy left";
+    t->type("InputField_spy", "x");
+    ASSERT_TRUE(t->press("Button_peopleMore"));
+    EXPECT_EQ(t->element("InputField_people").text(), "51") << "a field that holds no count leaves no seat";
 }
 
 TEST(CountSteps, TotalFollowsTheFieldsWhileEachHoldsACount)

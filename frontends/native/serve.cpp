@@ -11,15 +11,18 @@
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,7 +31,7 @@ namespace wordmole {
 
 namespace {
 
-constexpr std::string_view usage = "usage: wordmole serve [--port N] [--lan] [--root DIR]\n"
+constexpr std::string_view usage = "usage: wordmole serve [--port N] [--lan] [--root DIR] [--max-per-address N]\n"
                                    "\n"
                                    "Serves the web game; open the address it prints in a browser.\n"
                                    "\n"
@@ -39,6 +42,9 @@ constexpr std::string_view usage = "usage: wordmole serve [--port N] [--lan] [--
                                    "  --root DIR  the web build to serve (default: $WORDMOLE_WEB_DIR, else the\n"
                                    "              installed one in <program folder>/" WORDMOLE_INSTALLED_WEB ",\n"
                                    "              else the build tree's <program folder>/../web/dist)\n"
+                                   "  --max-per-address N\n"
+                                   "              connections one address may hold (default 64); raise it\n"
+                                   "              behind a reverse proxy, where every player comes from its address\n"
                                    "  -h, --help  show this help\n";
 
 // The site beside the program: where `cmake --install` puts it, else where the
@@ -96,7 +102,10 @@ int listen_on(const std::string& host, int& port)
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<std::uint16_t>(port));
     inet_pton(AF_INET, host.c_str(), &address.sin_addr);
-    if (bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || listen(socket, 128) != 0) {
+    // The system's longest queue of connections not yet taken: a proxy opens hundreds at once, and a
+    // connection over the total cap waits there for a free place.
+    if (bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0
+        || listen(socket, SOMAXCONN) != 0) {
         const int error = errno;
         if (error == EADDRINUSE)
             std::cerr << "wordmole serve: port " << port << " is already in use (is another wordmole serve running?); "
@@ -113,12 +122,30 @@ int listen_on(const std::string& host, int& port)
     return socket;
 }
 
+// Every connection is a descriptor: room for the total cap where the system allows it, else a
+// smaller cap, so the library is never refused one it accepted.
+void fit_descriptors(ServerLimits& limits)
+{
+    constexpr rlim_t reserve = 64;  // the listening socket, epoll, the site's open files, stdio
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) != 0)
+        return;
+    const rlim_t needed = limits.total + reserve;
+    if (files.rlim_cur < needed && files.rlim_cur != RLIM_INFINITY) {
+        files.rlim_cur = files.rlim_max == RLIM_INFINITY ? needed : std::min(needed, files.rlim_max);
+        setrlimit(RLIMIT_NOFILE, &files);
+        getrlimit(RLIMIT_NOFILE, &files);
+    }
+    if (files.rlim_cur < needed)
+        limits.total = static_cast<unsigned>(files.rlim_cur > 2 * reserve ? files.rlim_cur - reserve : reserve);
+}
 }
 
 int run_server(int argc, char** argv)
 {
     int port = 8080;
     bool lan = false;
+    ServerLimits limits;
     std::filesystem::path root = default_root();
     Options options("serve", argc, argv);
     while (options.next()) {
@@ -136,6 +163,15 @@ int run_server(int argc, char** argv)
             if (!number || *number < 0 || *number > 65535)
                 return options.fail("bad port \"" + *value + "\" (a number from 0 to 65535)");
             port = *number;
+        } else if (options.name() == "--max-per-address") {
+            const std::optional<std::string> value = options.value();
+            if (!value)
+                return 2;
+            const std::optional<int> number = platform::parse_whole<int>(*value);
+            if (!number || *number < 1 || *number > static_cast<int>(limits.total))
+                return options.fail("bad --max-per-address \"" + *value + "\" (a number from 1 to "
+                                    + std::to_string(limits.total) + ")");
+            limits.per_address = static_cast<unsigned>(*number);
         } else if (options.name() == "--root") {
             const std::optional<std::string> value = options.value();
             if (!value)
@@ -166,9 +202,10 @@ int run_server(int argc, char** argv)
     const int socket = listen_on(host, port);
     if (socket < 0)
         return 1;
+    fit_descriptors(limits);
     StaticSite site(root);
-    MHD_Daemon* daemon = start_http_daemon(site, socket, Polling::OwnThread);
-    if (!daemon) {
+    std::unique_ptr<HttpServer> server = HttpServer::start(site, socket, Polling::OwnThread, limits);
+    if (!server) {
         std::cerr << "wordmole serve: cannot start the HTTP server\n";
         close(socket);
         return 1;
@@ -188,7 +225,7 @@ int run_server(int argc, char** argv)
 
     int signal = 0;
     sigwait(&stop_signals, &signal);
-    MHD_stop_daemon(daemon);
+    server.reset();
     close(socket);
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <nettle/base64.h>
 #include <nettle/sha2.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <limits>
@@ -375,6 +376,21 @@ std::string_view Request::header(std::string_view name) const
     return {};
 }
 
+bool well_formed_headers(const std::vector<std::pair<std::string_view, std::string_view>>& headers)
+{
+    const auto token_character = [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
+            || std::string_view("!#$%&'*+-.^_`|~").find(c) != std::string_view::npos;
+    };
+    for (const auto& [name, value] : headers) {
+        if (name.empty() || !std::all_of(name.begin(), name.end(), token_character))
+            return false;
+        if (value.find_first_of(std::string_view("\0\r\n", 3)) != std::string_view::npos)
+            return false;
+    }
+    return true;
+}
+
 namespace {
 
 std::optional<std::string> read_file(const std::filesystem::path& file)
@@ -400,6 +416,8 @@ Answer plain(int status, std::string_view text)
 
 Answer file_answer(const std::filesystem::path& root, const Request& request)
 {
+    if (!request.target_whole || !well_formed_headers(request.headers))
+        return plain(400, "bad request\n");
     std::size_t header_bytes = 0;
     for (const auto& [name, value] : request.headers)
         header_bytes += name.size() + value.size() + 4;
@@ -412,7 +430,8 @@ Answer file_answer(const std::filesystem::path& root, const Request& request)
         return answer;
     }
     const auto path = percent_decode(request.target.substr(0, request.target.find('?')));
-    if (!path)
+    // A NUL, raw or escaped, would name another file to the system than the one asked for.
+    if (!path || path->find('\0') != std::string::npos)
         return plain(400, "bad request\n");
     const auto file = resolve_static_path(root, *path);
     if (!file)

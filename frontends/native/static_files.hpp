@@ -77,6 +77,7 @@ struct Request {
     std::string_view method;
     std::string_view target;  // the path as sent, %XX escapes and all; a query is ignored
     std::vector<std::pair<std::string_view, std::string_view>> headers;
+    bool target_whole = true;  // false: the target held a raw NUL, where the library cut it short
 
     // The first header of this name (names compare without case), or "".
     std::string_view header(std::string_view name) const;
@@ -87,6 +88,10 @@ struct Answer {
     std::vector<std::pair<std::string, std::string>> headers;  // Content-Length is the body's
     std::string body;
 };
+
+// True when every header is well formed (RFC 9112): its name a token, so no
+// space before its colon, and no NUL, CR or LF in its value.
+bool well_formed_headers(const std::vector<std::pair<std::string_view, std::string_view>>& headers);
 
 // The web build in a folder, served: every answer carries the security headers,
 // a policy that allows the head script of the build's current index.html.

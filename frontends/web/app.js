@@ -186,8 +186,8 @@
   function press(id, ms = performance.now()) {
     const outcome = module._wordmole_tap(id, ms);
     lastTap = Object.keys(contract.tap).find((name) => contract.tap[name] === outcome) || null;
-    // The players took the new version the game offered: the service worker already serves it.
-    if (module._wordmole_update_accepted()) window.location.reload();
+    // The players took the new version the game offered.
+    if (module._wordmole_update_accepted()) takeUpdate();
     // 在這裡玩: the table comes to this tab, which starts again on the files the other tab kept.
     if (module._wordmole_table_wanted()) table.take();
     // A tap held back (a double tap's tail, a first tap on 看答案, a question) keeps the focus
@@ -768,6 +768,32 @@
 
   // A new version is downloaded, told to the game once it runs.
   let updateWaiting = false;
+  let updateTaken = false;
+
+  // One question to the service worker that controls the page; null without one, or once it stays silent.
+  function askWorker(question) {
+    const worker = 'serviceWorker' in navigator ? navigator.serviceWorker.controller : null;
+    if (!worker) return Promise.resolve(null);
+    return new Promise((resolve) => {
+      const channel = new MessageChannel();
+      channel.port1.onmessage = (event) => resolve(event.data);
+      setTimeout(() => resolve(null), 3000);
+      worker.postMessage(question, [channel.port2]);
+    });
+  }
+
+  function offerUpdate() {
+    updateWaiting = true;
+    if (document.documentElement.classList.contains('ready')) module._wordmole_update_waiting();
+  }
+
+  // The worker serves the build the page plays until it is told the players took the new one; then the
+  // reload loads it.
+  function takeUpdate() {
+    if (updateTaken) return;
+    updateTaken = true;
+    askWorker('wordmole-update').then(() => window.location.reload());
+  }
 
   // Instantiates the module the page's head began compiling as it downloaded, or else the response it
   // started fetching, so the module is downloaded once.
@@ -843,11 +869,12 @@
     // it over is no new version): the game offers it when the table is between rounds.
     let controlled = Boolean(navigator.serviceWorker.controller);
     navigator.serviceWorker.addEventListener('controllerchange', () => {
-      if (controlled) {
-        updateWaiting = true;
-        if (document.documentElement.classList.contains('ready')) module._wordmole_update_waiting();
-      }
+      if (controlled) offerUpdate();
       controlled = true;
+    });
+    // A page loaded (a reload, a second tab, a return) while a newer build waits for the set-up screen.
+    askWorker('wordmole-which').then((answer) => {
+      if (answer?.update) offerUpdate();
     });
     // A page left open through a game night looks for a new build when it comes back to the screen.
     document.addEventListener('visibilitychange', () => {

@@ -5,8 +5,13 @@
 
 #include "flow/screens.hpp"
 
+#include <optional>
 #include <string>
 #include <vector>
+
+namespace platform {
+class Random;
+}
 
 namespace wordmole {
 
@@ -22,6 +27,17 @@ struct RoundDealt {
     std::string spy_word;
     const WordList* list = nullptr;        // the list the pair came from; none for two typed words
     const WordList* empty_list = nullptr;  // the custom list chosen that held no pair, when the round fell back
+};
+
+// Startgame is about to draw a pair from the custom list `list`, whose stored
+// words are `entries` (pair k is entries 2k and 2k + 1): a part that deals the
+// list its own way sets `pair`, drawing from the press's `generator`; left
+// unset, the pair is drawn at random.
+struct CustomPairDrawing {
+    const WordList& list;
+    const std::vector<std::string>& entries;
+    platform::Random& generator;
+    std::optional<int>& pair;
 };
 
 // Startgame took the counts and had no two typed words, but no pair came out

@@ -217,6 +217,7 @@ void BlankGuess::start()
         }
         draw();
     });
+    bus.subscribe<BlankGuessRuleAsked>([this](const BlankGuessRuleAsked& asked) { asked.on = m_rule; });
     // What a command changed shows at once, not a frame later.
     bus.subscribe<platform::CommandEnded>([this](const auto&) { draw(); });
     bus.subscribe<VoteTakenBack>([this](const auto&) { draw(); });

@@ -33,9 +33,9 @@ void CountSteps::start()
 {
     const auto& ui = object().get_component<TextControl>();
     m_steppers = {{
-        {"Button_peopleLess", "Button_peopleMore", ui.InputField_people.pointer()},
-        {"Button_spyLess", "Button_spyMore", ui.InputField_spy.pointer()},
-        {"Button_whiteboardLess", "Button_whiteboardMore", ui.InputField_whiteboard.pointer()},
+        {"Button_peopleLess", "Button_peopleMore", min_people, ui.InputField_people.pointer()},
+        {"Button_spyLess", "Button_spyMore", min_spy, ui.InputField_spy.pointer()},
+        {"Button_whiteboardLess", "Button_whiteboardMore", min_whiteboard, ui.InputField_whiteboard.pointer()},
     }};
     m_total = scene().find("Text_countTotal");
     update();
@@ -63,20 +63,27 @@ void CountSteps::step(platform::Element& pressed)
         const int delta = pressed.name() == stepper.less ? -1 : pressed.name() == stepper.more ? 1 : 0;
         if (delta == 0 || !stepper.field)
             continue;
-        if (const auto text = stepped(stepper.field->text(), delta))
+        // The other two fields leave this one the rest of the players a round takes.
+        std::int64_t others = 0;
+        for (const Stepper& other : m_steppers) {
+            if (&other != &stepper && other.field)
+                others += std::max<std::int64_t>(count_of(other.field->text()).value_or(0), 0);
+        }
+        if (const auto text = stepped(stepper.field->text(), delta, stepper.least, max_players - others))
             stepper.field->set_text(*text);
         update();
         return;
     }
 }
 
-std::optional<std::string> CountSteps::stepped(std::string_view text, int delta)
+std::optional<std::string> CountSteps::stepped(std::string_view text, int delta, int least, std::int64_t most)
 {
     const auto count = count_of(text);
     if (!count)
         return std::nullopt;
-    const std::int64_t next = std::clamp<std::int64_t>(*count + delta, 0, max_players);
-    if (next == *count)
+    const std::int64_t next = std::clamp<std::int64_t>(*count + delta, least, std::max<std::int64_t>(most, least));
+    // A count out of range comes into it, but − never raises one and + never lowers one.
+    if (next == *count || (delta < 0 && next > *count) || (delta > 0 && next < *count))
         return std::nullopt;
     return std::to_string(next);
 }

@@ -5,6 +5,7 @@
 #include "platform/element.hpp"
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,9 +21,10 @@ public:
     void step(platform::Element& pressed);
 
     // The field's text after one step of `delta`: an empty field counts as 0, the
-    // count stays within 0 and the most players a round takes; nothing when the
-    // text is no count to step (not a number) or the step changes nothing.
-    static std::optional<std::string> stepped(std::string_view text, int delta);
+    // count stays within `least` (the fewest of its role a round takes) and `most`
+    // (what the other fields leave of the most players a round takes); nothing
+    // when the text is no count to step (not a number) or the step changes nothing.
+    static std::optional<std::string> stepped(std::string_view text, int delta, int least, std::int64_t most);
     // "共 N 人" for the three fields' texts; nothing while one of them holds no
     // count (not a number, or below 0). An empty field counts as 0.
     static std::optional<std::string> total(const std::array<std::string, 3>& texts);
@@ -31,6 +33,7 @@ private:
     struct Stepper {
         const char* less;  // the buttons' scene names
         const char* more;
+        int least = 0;  // the fewest of its role a round takes
         platform::Element* field = nullptr;
     };
 

@@ -8,9 +8,11 @@
 #include "party/discussion_timer.hpp"
 #include "party/editor_report.hpp"
 #include "party/first_speaker.hpp"
+#include "party/kept_counts.hpp"
 #include "party/list_line.hpp"
 #include "party/list_reread.hpp"
 #include "party/one_table.hpp"
+#include "party/pair_bag.hpp"
 #include "party/pair_counts.hpp"
 #include "party/pair_delete.hpp"
 #include "party/player_names.hpp"
@@ -41,6 +43,9 @@ void add_parts(platform::Element& center, platform::FrameLoop& loop)
     center.add_component<RefusalReasons>();
     center.add_component<EditorReport>();
     center.add_component<PairCounts>();
+    center.add_component<PairBag>();
+    // Before the parts that read the counts and the chosen list at their start.
+    center.add_component<KeptCounts>();
     center.add_component<ListLine>();
     auto& count_steps = center.add_component<CountSteps>();
     center.add_component<RoundNotice>();

@@ -16,6 +16,7 @@
 #include "platform/json.hpp"
 #include "platform/scene.hpp"
 #include "platform/storage.hpp"
+#include "platform/text_hash.hpp"
 #include "round/round_json.hpp"
 #include "round/set_up.hpp"
 #include "round/temporality.hpp"
@@ -80,16 +81,9 @@ void require(bool holds, const char* why)
 
 std::string RoundKeeper::build_id()
 {
-    // FNV-1a of the scene table: another scene may name other elements or texts.
-    std::uint64_t hash = 0xcbf29ce484222325ull;
-    const auto mix = [&hash](std::string_view text) {
-        for (const char c : text) {
-            hash ^= static_cast<unsigned char>(c);
-            hash *= 0x100000001b3ull;
-        }
-        hash ^= 0xff;  // ends each text, so "ab" + "c" is not "a" + "bc"
-        hash *= 0x100000001b3ull;
-    };
+    // Of the scene table: another scene may name other elements or texts.
+    platform::TextHash hash;
+    const auto mix = [&hash](std::string_view text) { hash.mix(text); };
     const platform::SceneTable& table = scene_table();
     for (const platform::SceneNode& node : table.nodes) {
         mix(table.string(node.name));
@@ -100,11 +94,7 @@ std::string RoundKeeper::build_id()
         for (const std::uint16_t option : table.options_of(node))
             mix(table.string(option));
     }
-    // Sixteen hex digits, written by hand: printf would bring its float formatting into the page.
-    std::string text(16, '0');
-    for (auto digit = text.rbegin(); digit != text.rend(); ++digit, hash >>= 4)
-        *digit = "0123456789abcdef"[hash & 0xF];
-    return text;
+    return hash.hex();
 }
 
 std::string RoundKeeper::path() const

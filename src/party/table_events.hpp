@@ -24,6 +24,11 @@ struct VoteTakenBack {};
 struct BlankGuessWon {
     int player = 0;  // the blank who guessed
 };
+// Asked when a round's points are weighed: the blank's guess part sets `on` while its house
+// rule is on, since a blank voted out then has a second way to win.
+struct BlankGuessRuleAsked {
+    bool& on;
+};
 // The discussion opened with `player` drawn to speak first (nothing when nobody could be drawn).
 struct FirstSpeakerDrawn {
     std::optional<int> player;

@@ -3,6 +3,8 @@
 
 #include "platform/failure.hpp"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -12,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -48,6 +51,42 @@ bool is_temporary_name(const std::string& name)
     return std::regex_match(name, temporary);
 }
 
+// The temporary file name of a write to `file`, before mkstemp fills in its last six letters.
+std::filesystem::path temporary_pattern(const std::filesystem::path& file)
+{
+    std::filesystem::path directory = file.parent_path();
+    if (directory.empty())
+        directory = ".";
+    return directory / ("." + file.filename().string() + ".XXXXXX");
+}
+
+// True when `name` is what mkstemp made of temporary_pattern(file).
+bool is_temporary_of(const std::string& name, const std::filesystem::path& file)
+{
+    const std::string prefix = "." + file.filename().string() + ".";
+    return name.size() == prefix.size() + 6 && name.starts_with(prefix)
+        && std::all_of(name.end() - 6, name.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+}
+
+// Where a write to `path` lands: the file itself, or, when it is a symbolic
+// link, the file its chain of links ends at (which may not exist yet). A save
+// kept elsewhere through a link stays a link.
+std::filesystem::path write_target(const std::string& path)
+{
+    std::filesystem::path target(path);
+    for (int links = 0;; ++links) {
+        struct stat status {};
+        if (::lstat(target.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
+            return target;
+        std::error_code error;
+        const std::filesystem::path next = std::filesystem::read_symlink(target, error);
+        if (error || links == 40) {
+            errno = error ? error.value() : ELOOP;
+            throw Failure(describe("cannot follow the link", path));
+        }
+        target = next.is_absolute() ? next : target.parent_path() / next;
+    }
+}
 }
 
 DiskStorage::DiskStorage(std::filesystem::path directory) : m_directory(std::move(directory))
@@ -60,12 +99,34 @@ DiskStorage::DiskStorage(std::filesystem::path directory) : m_directory(std::mov
     // A write killed before its rename leaves its temporary file; the target
     // still holds its old content, so the leftover is only litter. A file that
     // cannot be removed stays: it harms nothing.
+    std::vector<std::filesystem::path> link_targets;
     for (std::filesystem::directory_iterator file(m_directory, error), end; !error && file != end;
          file.increment(error)) {
         std::error_code ignored;
-        if (is_temporary_name(file->path().filename().string()) && file->is_regular_file(ignored)
-            && !file->is_symlink(ignored))
+        const std::string name = file->path().filename().string();
+        if (file->is_symlink(ignored)) {
+            // A file of the game kept elsewhere: its writes leave their leftovers beside its target.
+            if (name.ends_with(".json")) {
+                try {
+                    link_targets.push_back(write_target(file->path().string()));
+                } catch (const Failure&) {
+                }
+            }
+            continue;
+        }
+        if (is_temporary_name(name) && file->is_regular_file(ignored))
             std::filesystem::remove(file->path(), ignored);
+    }
+    for (const auto& target : link_targets) {
+        std::error_code ignored;
+        const auto folder = temporary_pattern(target).parent_path();
+        for (std::filesystem::directory_iterator file(folder, ignored), end; !ignored && file != end;
+             file.increment(ignored)) {
+            std::error_code kept;
+            if (is_temporary_of(file->path().filename().string(), target) && !file->is_symlink(kept)
+                && file->is_regular_file(kept))
+                std::filesystem::remove(file->path(), kept);
+        }
     }
 }
 
@@ -125,11 +186,18 @@ void DiskStorage::write_all(int descriptor, std::string_view text, const std::st
 
 void DiskStorage::write_text(const std::string& path, std::string_view text)
 {
-    const std::filesystem::path target(path);
-    std::filesystem::path directory = target.parent_path();
-    if (directory.empty())
-        directory = ".";
-    std::string temporary = (directory / ("." + target.filename().string() + ".XXXXXX")).string();
+    // Through a link the new text replaces the link's target, renamed over it
+    // in its own folder (a rename is atomic only within one file system).
+    const std::filesystem::path target = write_target(path);
+    if (target != std::filesystem::path(path)) {
+        struct stat status {};
+        if (::stat(target.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
+            throw Failure("\"" + path + "\" is not a regular file");
+    }
+    const std::string target_path = target.string();
+    const std::filesystem::path temporary_name = temporary_pattern(target);
+    const std::filesystem::path directory = temporary_name.parent_path();
+    std::string temporary = temporary_name.string();
     Descriptor file(::mkstemp(temporary.data()));
     if (file.get() < 0)
         throw Failure(describe("cannot create a temporary file for", path));
@@ -139,7 +207,7 @@ void DiskStorage::write_text(const std::string& path, std::string_view text)
             throw Failure(describe("cannot flush", path));
         if (::close(file.release()) != 0)
             throw Failure(describe("cannot close", path));
-        if (::rename(temporary.c_str(), path.c_str()) != 0)
+        if (::rename(temporary.c_str(), target_path.c_str()) != 0)
             throw Failure(describe("cannot replace", path));
     } catch (...) {
         ::unlink(temporary.c_str());

@@ -34,8 +34,9 @@ public:
     static constexpr std::size_t max_file_bytes = 1024 * 1024;
 
     // Creates the directory when it is missing, and removes the temporary
-    // files of writes that a crash cut short (".<name>.json.XXXXXX"); throws
-    // Failure if the directory cannot be created.
+    // files of writes that a crash cut short (".<name>.json.XXXXXX", also
+    // beside the target of a ".json" link in it); throws Failure if the
+    // directory cannot be created.
     explicit DiskStorage(std::filesystem::path directory);
 
     std::string data_path() const override { return m_directory.string(); }
@@ -44,6 +45,9 @@ public:
     // a regular file (a FIFO, a device, a directory) or holds more than
     // max_file_bytes. Never waits for a writer and never reads more than that.
     std::string read_text(const std::string& path) override;
+    // Durable and atomic: a temporary file beside the file, flushed and renamed
+    // over it. Through a symbolic link the link's target is replaced, from
+    // beside it, and the link stays; a target that is no regular file throws.
     void write_text(const std::string& path, std::string_view text) override;
 
 protected:

@@ -11,6 +11,7 @@
 #include "platform/random.hpp"
 #include "round/set_up.hpp"
 #include "round/temporality.hpp"
+#include "round/verdict.hpp"
 #include "save/data.hpp"
 #include "save/word_lists.hpp"
 
@@ -98,8 +99,9 @@ struct WordPair {
 // The round's words: the two typed in, else a pair drawn from the list the
 // dropdown names (list 1 for any other caption, or a custom list that holds no
 // pair yet). A built-in pair is consumed from the save file and dealt either
-// way round; a custom pair is dealt as written and stays.
-WordPair pick_pair(Main& main, TextControl& ui, platform::Random& generator)
+// way round; a custom pair is dealt as written and stays, drawn by the table's
+// own deal when it has one.
+WordPair pick_pair(Main& main, TextControl& ui, platform::Random& generator, platform::Events& events)
 {
     const std::string custom_people = ui.InputField_customPeople->text();
     const std::string custom_spy = ui.InputField_customSpy->text();
@@ -130,10 +132,18 @@ WordPair pick_pair(Main& main, TextControl& ui, platform::Random& generator)
     if (list.empty())
         throw platform::Failure("no word pair to play: built-in list 1 is empty");
 
-    // Round down to the start of a pair.
-    int first_index = generator.range(0, static_cast<int>(list.size()));
-    if (first_index % 2 == 1)
-        first_index = first_index - 1;
+    std::optional<int> dealt;
+    if (from->custom())
+        events.publish(CustomPairDrawing{*from, list, generator, dealt});
+    int first_index = 0;
+    if (dealt && *dealt >= 0 && static_cast<std::size_t>(*dealt) < (list.size() + 1) / 2) {
+        first_index = *dealt * 2;
+    } else {
+        // Round down to the start of a pair.
+        first_index = generator.range(0, static_cast<int>(list.size()));
+        if (first_index % 2 == 1)
+            first_index = first_index - 1;
+    }
     // An odd list's last entry has no partner: stop before the file or the round changes.
     if (static_cast<std::size_t>(first_index) + 1 >= list.size())
         throw platform::Failure("entry " + std::to_string(first_index) + " of the word list has no partner");
@@ -184,7 +194,7 @@ void Button::Startgame()
     const bool typed = !ui.InputField_customPeople->text().empty() && !ui.InputField_customSpy->text().empty();
     WordPair pair;
     try {
-        pair = pick_pair(main(), ui, generator);
+        pair = pick_pair(main(), ui, generator, events());
     } catch (const std::exception&) {
         if (!typed)
             events().publish(PairNotTaken{});
@@ -300,27 +310,14 @@ void Button::confirm()
     ui.Text_survival->set_text(
         survival_line(state.int_survival_people, state.int_survival_spy, state.int_survival_whiteboard));
 
-    // Every test runs at every elimination; the latch keeps the first
-    // verdict on the heading, and the earliest test wins a tie.
+    // Every test runs at every elimination, and the earliest that holds names the side; the
+    // latch keeps the first verdict on the heading.
     std::optional<int> winner;
-    if (state.int_survival_spy + state.int_survival_whiteboard == 0) {
+    const Counts left{state.int_survival_people, state.int_survival_spy, state.int_survival_whiteboard};
+    if (const auto side = verdict(left, state.int_spy)) {
         if (!state.stopGame) {
-            ui.Text_discuss->set_text(coloured(role_civilian, "平民勝利"));
-            winner = role_civilian;
-        }
-        state.stopGame = true;
-    }
-    if (state.int_survival_spy >= state.int_survival_people - 1) {
-        if (!state.stopGame) {
-            ui.Text_discuss->set_text(coloured(role_spy, "臥底勝利"));
-            winner = role_spy;
-        }
-        state.stopGame = true;
-    }
-    if (state.int_survival_whiteboard != 0 && state.int_survival_spy != state.int_spy) {
-        if (!state.stopGame) {
-            ui.Text_discuss->set_text(coloured(role_blank, "白板勝利"));
-            winner = role_blank;
+            ui.Text_discuss->set_text(coloured(*side, verdict_text(*side)));
+            winner = side;
         }
         state.stopGame = true;
     }

@@ -11,6 +11,10 @@ namespace wordmole {
 // Most players one round deals: more would not fit the screens, and the sum of
 // three 32-bit counts could overflow or ask for an array of billions.
 inline constexpr std::int64_t max_players = 99;
+// The fewest of each role a round takes, as the checks below test them.
+inline constexpr int min_people = 2;
+inline constexpr int min_spy = 1;
+inline constexpr int min_whiteboard = 0;
 
 struct Counts {
     int people = 0;

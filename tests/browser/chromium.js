@@ -164,7 +164,7 @@ const helpers = {
     // no names and no scores.
     const kept = await page.evaluate(() => {
       try {
-        const keys = Object.keys(localStorage).filter((key) => ['Round.json', 'Names.json', 'Scores.json'].some((own) => key.endsWith(own)) && localStorage.getItem(key));
+        const keys = Object.keys(localStorage).filter((key) => ['Round.json', 'Names.json', 'Scores.json', 'Counts.json', 'Bag.json'].some((own) => key.endsWith(own)) && localStorage.getItem(key));
         keys.forEach((key) => localStorage.removeItem(key));
         return keys.length;
       } catch {

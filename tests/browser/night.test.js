@@ -80,8 +80,8 @@ test('a named round: the deal asks for the player, the seat buttons fill the vot
   assert.ok(points.startsWith(`本局得分　${heading}`), points);
   const scores = JSON.parse(await storedKey(page, 'Scores.json'));
   assert.equal(scores.rounds, 1);
-  assert.equal(scores.points.reduce((sum, each) => sum + each, 0), heading === '平民勝利' ? 2 : 3);
-  assert.match(await helpers.text(page, 'Text_roundScores'), /^積分（1 局）\n1號 小明　[013] 分\n2號 <img/);
+  assert.equal(scores.points.reduce((sum, each) => sum + each, 0), heading === '平民勝利' ? 4 : 1);
+  assert.match(await helpers.text(page, 'Text_roundScores'), /^積分（1 局）\n1號 小明　[012] 分\n2號 <img/);
   assert.equal(await page.evaluate(() => document.querySelectorAll('#game img, #game b, #game script').length), 0);
 
   // 結束這局 after a verdict takes one tap; the set-up keeps the table, over a reload too.

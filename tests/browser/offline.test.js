@@ -70,7 +70,7 @@ test('the server itself is gone and the page still loads', async () => {
   await page.close();
 });
 
-test('a new build replaces the offline copy', async () => {
+test('a new build replaces the offline copy once the players take it', async () => {
   // A copy of the build that the test can change as a new release would.
   const root = fs.mkdtempSync(path.join(os.tmpdir(), 'wordmole-dist-'));
   fs.cpSync(dist, root, { recursive: true });
@@ -89,19 +89,22 @@ test('a new build replaces the offline copy', async () => {
     const index = path.join(root, 'index.html');
     fs.writeFileSync(index, fs.readFileSync(index, 'utf8').replace('<title>', '<meta name="release" content="next">\n  <title>'));
 
-    // The next visit finds the new worker; it caches the new shell and drops the old one.
+    // The next visit finds the new worker; it caches the new shell beside the old one, which it still
+    // serves until the players take the new build at the set-up screen.
     await page.reload();
-    const keys = await page.evaluate(async () => {
+    await page.evaluate(async () => {
       const registration = await navigator.serviceWorker.ready;
       await registration.update();
-      for (let i = 0; i < 100; i += 1) {
-        const names = await caches.keys();
-        if (names.length === 1 && names[0] === 'wordmole-next') return names;
-        await new Promise((resolve) => setTimeout(resolve, 100));
-      }
-      return caches.keys();
+      for (let i = 0; i < 100 && !(await caches.keys()).includes('wordmole-next'); i += 1) await new Promise((resolve) => setTimeout(resolve, 100));
     });
-    assert.deepEqual(keys, ['wordmole-next']);
+    assert.deepEqual((await cachesNow()).sort(), [first, 'wordmole-next'].sort());
+    await page.reload();
+    await page.waitForSelector('html.ready');
+    assert.equal(await page.$('meta[name="release"]'), null, 'the played build until it is taken');
+    await page.waitForSelector('[data-name="Button_update"]', { state: 'visible' });
+    await Promise.all([page.waitForEvent('load'), page.click('[data-name="Button_update"]')]);
+    await page.waitForSelector('html.ready');
+    assert.deepEqual(await cachesNow(), ['wordmole-next']);
     await fresh.context.setOffline(true);
     await page.reload();
     await page.waitForSelector('html.ready');

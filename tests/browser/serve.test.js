@@ -73,11 +73,12 @@ test('no listing and nothing outside the build, however the path is spelt', asyn
     '/..%5cCMakeCache.txt',
     '//etc/passwd',
     '/%2fetc%2fpasswd',
-    '/index.html%00.png',
   ];
   for (const path of paths) {
     assert.equal((await get(path)).status, 404, path);
   }
+  // A NUL would name another file to the system than the one asked for: a bad request.
+  assert.equal((await get('/index.html%00.png')).status, 400);
 });
 
 test('compressed copies by Accept-Encoding, the same bytes once decoded, and 304 for a current copy', async () => {

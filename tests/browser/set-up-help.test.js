@@ -51,7 +51,8 @@ test('− and + step the counts by their spoken names, typing still works, and �
   const page = await shared.browser.context.newPage();
   await helpers.open(page, shared.server.url);
   const button = (name) => page.getByRole('button', { name, exact: true });
-  for (let i = 0; i < 3; i += 1) await button('平民加一').click();
+  // The first + on an empty field gives the fewest of that role a round takes: 2 civilians.
+  for (let i = 0; i < 2; i += 1) await button('平民加一').click();
   await button('臥底加一').click();
   await button('白板加一').click();
   await button('白板減一').click();
@@ -85,7 +86,7 @@ test('場上還有 sits over the survivor line, and the notes for a first game f
     return Boolean(content.compareDocumentPosition(added) & Node.DOCUMENT_POSITION_FOLLOWING) && content.parentElement === added.parentElement;
   });
   assert.equal(order, true, 'after the introduction, in the same scrolling box');
-  assert.match(await notes.textContent(), /平民每人 \+1，臥底每人 \+3，白板每人 \+5/);
+  assert.match(await notes.textContent(), /4 平民 1 臥底 1 白板時，平民每人 \+5，臥底每人 \+1，白板每人 \+2/);
   await helpers.tap(page, 'Button_introductionBack');
 
   await page.fill('[data-name="InputField_people"]', '2');

@@ -1,7 +1,7 @@
 // The cases every engine must pass: the deal's first tap, a double tap at the reveal, a round tapped to
 // its verdict, the save surviving a reload, a custom list edited, saved and played after a reload, typed
 // markup shown as text, the back gesture on every screen, 結束這局 asking for a second tap, and the
-// offline reload; names and scores over a reload.
+// offline reload; names and scores over a reload; the counts and the chosen list over a reload.
 'use strict';
 
 const { test, before, after } = require('node:test');
@@ -16,9 +16,9 @@ const helpers = {
     await page.goto(url);
     await waitFor(page, () => document.documentElement.classList.contains('ready'));
     // A round an earlier case left open would come back: every case opens at the set-up screen, with
-    // no names and no scores.
+    // no names, no scores and no counts.
     const kept = await page.evaluate(() => {
-      const keys = Object.keys(localStorage).filter((key) => ['Round.json', 'Names.json', 'Scores.json'].some((own) => key.endsWith(own)) && localStorage.getItem(key));
+      const keys = Object.keys(localStorage).filter((key) => ['Round.json', 'Names.json', 'Scores.json', 'Counts.json', 'Bag.json'].some((own) => key.endsWith(own)) && localStorage.getItem(key));
       keys.forEach((key) => localStorage.removeItem(key));
       return keys.length;
     });
@@ -454,6 +454,64 @@ function crossEngineCases(name) {
     await page.close();
   });
 
+  test(`${name}: the counts and the chosen list come back after a reload on every screen and a return`, async () => {
+    const page = await shared.engine.newPage();
+    await helpers.open(page, shared.server.url);
+    const setUp = async () => [
+      await helpers.value(page, by('InputField_people')),
+      await helpers.value(page, by('InputField_spy')),
+      await helpers.value(page, by('InputField_whiteboard')),
+      await helpers.value(page, by('Dropdown_puzzle')),
+    ];
+    const reload = async (go = () => page.reload()) => {
+      await go();
+      await waitFor(page, () => document.documentElement.classList.contains('ready'));
+      await helpers.frames(page, 2);
+    };
+    // 開始遊戲 deals the table's round: a refusal would leave the set-up screen.
+    const start = async () => {
+      await helpers.tap(page, 'Button_start');
+      assert.equal(await helpers.shown(page, 'Object_distribute'), true);
+    };
+    const kept = ['4', '1', '1', '謎組三'];
+    await page.fill(by('InputField_people'), '4');
+    await page.fill(by('InputField_spy'), '1');
+    await page.fill(by('InputField_whiteboard'), '1');
+    await page.select(by('Dropdown_puzzle'), '謎組三');
+    await helpers.frames(page);
+    await reload();
+    assert.deepEqual(await setUp(), kept, 'a reload on the set-up screen');
+    await start();
+
+    await reload();
+    assert.equal(await helpers.shown(page, 'Object_distribute'), true, 'the deal resumed');
+    await helpers.tap(page, 'Button_redeal');
+    assert.deepEqual(await setUp(), kept, '重新設定 after a resumed deal');
+    await start();
+
+    await helpers.distribute(page);
+    await reload();
+    assert.equal(await helpers.shown(page, 'Object_discuss'), true, 'the discussion resumed');
+    await helpers.tap(page, 'Button_end');
+    await helpers.tap(page, 'Button_end');
+    assert.deepEqual(await setUp(), kept, '結束這局 after a resumed discussion');
+
+    // The introduction, the custom-list menu and the editor reload to the set-up screen.
+    for (const way of [['Button_introduction'], ['Button_option'], ['Button_option', 'Button_custom1']]) {
+      for (const button of way) await helpers.tap(page, button);
+      await reload();
+      assert.deepEqual(await setUp(), kept, `a reload after ${way.join(', ')}`);
+    }
+
+    // Left by the back gesture on the set-up screen, and opened again.
+    await reload(() => page.goto('about:blank').then(() => page.goto(shared.server.url)));
+    assert.deepEqual(await setUp(), kept, 'a return');
+    await start();
+    await helpers.tap(page, 'Button_redeal');
+    assert.deepEqual(await page.problems(), []);
+    await page.close();
+  });
+
   test(`${name}: names beside the seats and the scores of a verdict, kept over a reload; 重新計分 asks twice`, async () => {
     const page = await shared.engine.newPage();
     await helpers.open(page, shared.server.url);
@@ -481,7 +539,7 @@ function crossEngineCases(name) {
     await waitFor(page, () => document.documentElement.classList.contains('ready'));
     assert.equal(await helpers.value(page, by('InputField_name1')), '小明');
     assert.equal(await helpers.shown(page, 'Group_scores'), true);
-    assert.match(await helpers.text(page, 'Text_scores'), /^積分（1 局）\n1號 小明　[013] 分\n2號　[013] 分\n3號　[013] 分$/);
+    assert.match(await helpers.text(page, 'Text_scores'), /^積分（1 局）\n1號 小明　[012] 分\n2號　[012] 分\n3號　[012] 分$/);
     await helpers.tap(page, 'Button_resetScores');
     assert.equal(await helpers.lastTap(page), 'Armed');
     await helpers.tap(page, 'Button_resetScores');
