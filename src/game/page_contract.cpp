@@ -69,8 +69,10 @@ Json elements()
          {"Text_identity", "Text_discuss", "Text_firstSpeaker", "Text_startReason", "Text_voteReason",
           "Text_answerArmed", "Text_saveReport", "Text_roundNotice", "Text_resetArmed", "Text_saveChanged",
           "Text_endArmed", "Text_redealArmed", "Text_timerSpeaker", "Text_timerDone", "Text_blankGuessAsk",
-          "Text_blankGuessResult", "Text_countTotal", "Text_update"}},
+          "Text_blankGuessResult", "Text_countTotal", "Text_update", "Text_otherTab"}},
         {"announcedOnChangeOnly", "Text_discuss"},
+        // Shown over every screen while another tab holds the table: nothing beneath it takes a tap or the focus.
+        {"tableNotice", "Object_otherTab"},
     };
 }
 

@@ -128,7 +128,11 @@ test('two tabs: a save changed in another tab is read again before this tab writ
   await helpers.tap(first, 'Button_toCustom');
   await helpers.tap(first, 'Button_custom1');
 
+  // A tab of an older build, still open after an update, takes no lock on the table: both tabs write.
   const second = await shared.browser.context.newPage();
+  await second.addInitScript(() => {
+    Object.defineProperty(Navigator.prototype, 'locks', { value: { request: (name, options, granted) => Promise.resolve(granted({ name })) } });
+  });
   await helpers.open(second, shared.server.url);
   const secondRows = await openEditor(second);
   assert.equal(await secondRows.nth(0).inputValue(), '貓');
