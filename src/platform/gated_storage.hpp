@@ -3,6 +3,7 @@
 
 #include "platform/storage.hpp"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,7 @@ public:
     bool open() const { return m_open; }
 
     std::string data_path() const override { return m_files.data_path(); }
+    std::optional<std::string> folder() const override { return m_files.folder(); }
     bool exists(const std::string& path) override { return m_files.exists(path); }
     std::string read_text(const std::string& path) override { return m_files.read_text(path); }
     void write_text(const std::string& path, std::string_view text) override
