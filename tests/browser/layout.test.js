@@ -105,7 +105,7 @@ async function night(page, visit) {
   await visit('distribution, a named turn');
   await helpers.tap(page, 'Button_showHide');
   await visit('distribution, a named word');
-  const seen = await helpers.distribute(page);
+  const seen = [await helpers.text(page, 'Text_cipher'), ...(await helpers.distribute(page))];
   await visit('discussion, eight seats and the timer');
   const blank = seen.indexOf('白板加油') + 1;
   await helpers.tap(page, `Button_voteSeat${blank}`);
