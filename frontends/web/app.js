@@ -117,6 +117,21 @@
     if (on && view.screen) access?.screenShown(view.node);
     if (on && view.screen) layOutKeptScreensLater(view.node);
     if (on && view.node.dataset.name) access?.changed(view.node, true);
+    if (on && (contract.elements.focusOnShow || {})[view.node.dataset.name]) asking.add(view.node);
+  }
+
+  // Panels that came up asking for an answer (the game names them): once the frame's changes are
+  // drawn, each one on screen is scrolled into view above the riding bar and the keyboard (the page's
+  // scroll padding), its field in focus.
+  const asking = new Set();
+
+  function bringAskingIntoView() {
+    for (const panel of asking) {
+      if (panel.closest('[hidden]')) continue;
+      named(contract.elements.focusOnShow[panel.dataset.name])?.focus({ preventScroll: true });
+      panel.scrollIntoView({ block: 'nearest' });
+    }
+    asking.clear();
   }
 
   // A screen that keeps its boxes while away (style.css) is laid out ahead, so that its first opening
@@ -176,6 +191,7 @@
       if (change.m & bits.position) applyPosition(view, change.position);
       if (keeping && view.screen && change.m & bits.active && !change.on) away.push(view.node);
     }
+    if (asking.size) bringAskingIntoView();
     // Asked before the frame is drawn, so no tap or Tab reaches a screen kept where it should not be.
     const kept = away.filter((screen) => getComputedStyle(screen).contentVisibility === 'hidden');
     if (kept.length) stopKeepingUnlessSkipped(kept);

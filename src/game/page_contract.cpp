@@ -71,6 +71,9 @@ Json elements()
           "Text_endArmed", "Text_redealArmed", "Text_timerSpeaker", "Text_timerDone", "Text_blankGuessAsk",
           "Text_blankGuessResult", "Text_countTotal", "Text_update"}},
         {"announcedOnChangeOnly", "Text_discuss"},
+        // Panels that ask for an answer at once: when one comes up, the page scrolls it into view
+        // and puts its field in focus.
+        {"focusOnShow", {{"Group_blankGuess", "InputField_blankGuess"}}},
     };
 }
 

@@ -131,3 +131,48 @@ test('no control under a riding bar and no sideways scroll, on every screen at f
   }
   assert.deepEqual(problems, []);
 });
+
+// Eight seats of long names and the timer push the blank's question below the fold of every phone.
+async function blankVotedOut(page, size, shrink) {
+  await page.setViewportSize({ width: size.width, height: size.height });
+  await helpers.open(page, shared.server.url);
+  await page.fill(by('InputField_people'), '6');
+  await page.fill(by('InputField_spy'), '1');
+  await page.fill(by('InputField_whiteboard'), '1');
+  await page.selectOption(by('Dropdown_timer'), '每人 60 秒');
+  await helpers.tap(page, 'Button_blankGuessRule');
+  await helpers.tap(page, 'Button_names');
+  for (const [seat, name] of names.entries()) await page.fill(by(`InputField_name${seat + 1}`), name);
+  await helpers.tap(page, 'Button_start');
+  const blank = (await helpers.distribute(page)).indexOf('白板加油') + 1;
+  // The vote typed with the keyboard up, or a seat button tapped with it down.
+  if (shrink) {
+    await page.focus(by('InputField_discuss'));
+    await helpers.keyboard(page, shrink);
+    await page.keyboard.type(String(blank));
+    await page.keyboard.press('Enter');
+  } else {
+    await helpers.tap(page, `Button_voteSeat${blank}`);
+    await helpers.tap(page, 'Button_confirm');
+  }
+  await helpers.frames(page, 2);
+}
+
+test('the blank\'s question comes into view above the keyboard and the vote, its field in focus', async () => {
+  for (const size of sizes.filter((each) => each.height > each.width)) {
+    for (const shrink of [0, size.keyboard]) {
+      const page = await shared.browser.context.newPage();
+      await blankVotedOut(page, size, shrink);
+      const where = `${size.width}x${size.height}, keyboard ${shrink}px`;
+      const seen = await page.evaluate(() => {
+        const box = document.querySelector('[data-name="Group_blankGuess"]').getBoundingClientRect();
+        const bar = document.querySelector('[data-name="Group_vote"]').getBoundingClientRect();
+        return { top: box.top, bottom: box.bottom, height: window.visualViewport.height, barTop: bar.top, barBottom: bar.bottom, focused: document.activeElement.dataset.name };
+      });
+      assert.equal(seen.focused, 'InputField_blankGuess', where);
+      assert.ok(seen.top >= 0 && seen.bottom <= seen.height, `${where}: the question at ${seen.top}-${seen.bottom} of ${seen.height}`);
+      assert.ok(seen.bottom <= seen.barTop || seen.top >= seen.barBottom, `${where}: the question under the vote ${seen.barTop}-${seen.barBottom}`);
+      await page.close();
+    }
+  }
+});
