@@ -461,8 +461,29 @@
     // A keyboard opening under the focused field: the field moves up above the riding action (the page's
     // scroll padding), where the browser's own scroll would leave it under it.
     const field = document.activeElement;
-    if (keyboard > keyboardShown && field && field.matches('input, select')) field.scrollIntoView({ block: 'nearest' });
+    if (keyboard > keyboardShown && field && field.matches('input, select') && !showActionInPlace(field)) field.scrollIntoView({ block: 'nearest' });
     keyboardShown = keyboard;
+  }
+
+  // The action that rides at the bottom of its screen (style.css).
+  const ridingAction = ':scope > .primary, :scope > .vote-row';
+
+  // A field above its screen's riding action, where the two fit above the keyboard together: the page
+  // scrolls the action to its own place under the field, so it rides over nothing (neither the field
+  // nor the ones between them, which a finger aims at next). Says whether it did.
+  function showActionInPlace(field) {
+    const action = field.closest('.screen')?.querySelector(ridingAction);
+    if (!action || action.contains(field) || action.closest('[hidden]')) return false;
+    const riding = action.getBoundingClientRect();
+    action.style.position = 'static';
+    const own = action.getBoundingClientRect();
+    action.style.position = '';
+    const box = field.getBoundingClientRect();
+    const below = own.top >= box.bottom && own.left < box.right && box.left < own.right;
+    const shift = own.bottom - riding.bottom;
+    if (!below || box.top - shift < 0) return false;
+    window.scrollBy(0, shift);
+    return true;
   }
   followViewport();
   if (window.visualViewport) {
