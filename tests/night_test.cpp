@@ -308,8 +308,12 @@ TEST(Scores, TheTableRanksMostPointsFirstTiesInSeatOrderAndMarksEveryLeader)
         const char* table;
     };
     const Case cases[] = {
-        {"a leader behind seat 1", {{{C, S, C}, {1}}}, "積分（1 局）\n<color=#F8FF81FF>★ 2號　3 分</color>\n1號　0 分\n3號　0 分"},
-        {"two leaders, tied", {{{C, C, S}, {3}}}, "積分（1 局）\n<color=#F8FF81FF>★ 1號　1 分</color>\n<color=#F8FF81FF>★ 2號　1 分</color>\n3號　0 分"},
+        {"a leader behind seat 1",
+         {{{C, S, C}, {1}}},
+         "積分（1 局）\n<color=#F8FF81FF>★ 2號　3 分</color>\n1號　0 分\n3號　0 分"},
+        {"two leaders, tied",
+         {{{C, C, S}, {3}}},
+         "積分（1 局）\n<color=#F8FF81FF>★ 1號　1 分</color>\n<color=#F8FF81FF>★ 2號　1 分</color>\n3號　0 分"},
         {"ties below the leader in seat order",
          {{{C, C, C, S}, {4}}, {{C, C, S, C}, {1, 2}}},
          "積分（2 局）\n<color=#F8FF81FF>★ 3號　4 分</color>\n1號　1 分\n2號　1 分\n4號　0 分"},
