@@ -52,13 +52,27 @@ function faults(page) {
 
 // The screen as it comes up, then each field with focus, the keyboard down and up (opening after the
 // focus lands, as on a phone; the page scrolls the field into view).
-async function checkScreen(page, size, stop, problems) {
+async function checkScreen(page, size, stop, problems, positions) {
+  // Every field on screen, by a selector; of the editor's 45 rows the first three (the rest are alike).
   const fields = await page.$$eval('.screen:not([hidden]) :is(input, select)', (nodes) =>
-    nodes.filter((node) => node.checkVisibility() && !node.closest('[data-name="Rows"] > :nth-child(n+4)')).map((node) => node.dataset.name || `row ${[...node.closest('[data-name="Rows"] > *').parentElement.children].indexOf(node.closest('[data-name="Rows"] > *')) + 1}`),
+    nodes
+      .filter((node) => node.checkVisibility())
+      .map((node) => {
+        if (node.dataset.name) return `[data-name="${node.dataset.name}"]`;
+        const row = node.closest('[data-name="Rows"] > *');
+        const k = [...row.parentElement.children].indexOf(row) + 1;
+        return k <= 3 ? `[data-name="Rows"] > :nth-child(${k}) > input:nth-of-type(${[...row.querySelectorAll('input')].indexOf(node) + 1})` : null;
+      })
+      .filter(Boolean),
   );
   await page.evaluate(() => window.scrollTo(0, 0));
   await helpers.keyboard(page, 0);
   await helpers.frames(page, 2);
+  const count = () => {
+    positions[stop] = positions[stop] || {};
+    positions[stop][size.width] = (positions[stop][size.width] || 0) + 1;
+  };
+  count();
   for (const fault of await faults(page)) problems.push(`${size.width}x${size.height} ${stop}, as it comes up: ${fault}`);
   for (const shrink of [0, size.keyboard]) {
     for (const field of fields) {
@@ -67,12 +81,10 @@ async function checkScreen(page, size, stop, problems) {
         window.scrollTo(0, 0);
       });
       await helpers.keyboard(page, 0);
-      const handle = field.startsWith('row ')
-        ? page.locator(`[data-name="Rows"] > :nth-child(${field.slice(4)}) input`).first()
-        : page.locator(by(field));
-      await handle.focus();
+      await page.focus(field);
       await helpers.keyboard(page, shrink);
       await helpers.frames(page, 2);
+      count();
       for (const fault of await faults(page)) problems.push(`${size.width}x${size.height} ${stop}, keyboard ${shrink}px, ${field} focused: ${fault}`);
     }
   }
@@ -121,14 +133,18 @@ async function night(page, visit) {
   await visit('set-up, the scores of the night');
 }
 
-test('no control under a riding bar and no sideways scroll, on every screen at four sizes, keyboard down and up', async () => {
+test('no control under a riding bar and no sideways scroll, on every screen at four sizes, keyboard down and up', async (t) => {
   const problems = [];
+  // What was looked at, told in the test's output: the positions checked per screen and size.
+  const positions = {};
   for (const size of sizes) {
     const page = await shared.browser.context.newPage();
     await page.setViewportSize({ width: size.width, height: size.height });
-    await night(page, (stop) => checkScreen(page, size, stop, problems));
+    await night(page, (stop) => checkScreen(page, size, stop, problems, positions));
     await page.close();
   }
+  t.diagnostic(`positions checked | ${sizes.map((size) => `${size.width}x${size.height}`).join(' | ')}`);
+  for (const [stop, counts] of Object.entries(positions)) t.diagnostic(`${stop} | ${sizes.map((size) => counts[size.width] || 0).join(' | ')}`);
   assert.deepEqual(problems, []);
 });
 
