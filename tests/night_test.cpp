@@ -382,7 +382,43 @@ TEST(Scores, AddUpOverRoundsAndAReloadAndTakingBackTheDecidingVoteTakesBackItsPo
     Night reloaded(directory.path());
     EXPECT_EQ(reloaded.points(), (std::vector<int>{4, 2, 2}));
     EXPECT_TRUE(reloaded.visible("Group_scores"));
-    EXPECT_EQ(reloaded.text("Text_scores"), "積分（2 局）\n1號　4 分\n2號　2 分\n3號　2 分");
+    EXPECT_EQ(reloaded.text("Text_scores"), "積分（2 局）\n<color=#F8FF81FF>★ 1號　4 分</color>\n2號　2 分\n3號　2 分");
+}
+
+TEST(Scores, TheTableRanksMostPointsFirstTiesInSeatOrderAndMarksEveryLeader)
+{
+    struct Round {
+        std::vector<int> deal;
+        std::vector<int> votes;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Round> rounds;
+        const char* table;
+    };
+    const Case cases[] = {
+        {"a leader behind seat 1",
+         {{{C, S, C}, {1}}},
+         "積分（1 局）\n<color=#F8FF81FF>★ 2號　1 分</color>\n1號　0 分\n3號　0 分"},
+        {"two leaders, tied",
+         {{{C, C, S}, {3}}},
+         "積分（1 局）\n<color=#F8FF81FF>★ 1號　2 分</color>\n<color=#F8FF81FF>★ 2號　2 分</color>\n3號　0 分"},
+        {"ties below the leader in seat order",
+         {{{C, C, C, S}, {4}}, {{C, C, S, C}, {1, 2}}},
+         "積分（2 局）\n<color=#F8FF81FF>★ 3號　4 分</color>\n1號　3 分\n2號　3 分\n4號　0 分"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TemporaryDirectory directory;
+        Night night(directory.path());
+        for (const Round& round : c.rounds) {
+            night.discuss(round.deal);
+            for (const int seat : round.votes)
+                night.vote(seat);
+            night.end();
+        }
+        EXPECT_EQ(night.text("Text_scores"), c.table);
+    }
 }
 
 TEST(Scores, ABlankWhoGuessesTheWordWinsTheBlanksPointsForEachBlankEvenOverThatVotesVerdict)

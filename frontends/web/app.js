@@ -118,6 +118,21 @@
     if (on && view.screen) layOutKeptScreensLater(view.node);
     if (on && view.node.dataset.name) access?.changed(view.node, true);
     if (view.node.dataset.name && view.node.dataset.name === contract.elements.tableNotice) followTableNotice(view.node, on);
+    if (on && (contract.elements.focusOnShow || {})[view.node.dataset.name]) asking.add(view.node);
+  }
+
+  // Panels that came up asking for an answer (the game names them): once the frame's changes are
+  // drawn, each one on screen is scrolled into view above the riding bar and the keyboard (the page's
+  // scroll padding), its field in focus.
+  const asking = new Set();
+
+  function bringAskingIntoView() {
+    for (const panel of asking) {
+      if (panel.closest('[hidden]')) continue;
+      named(contract.elements.focusOnShow[panel.dataset.name])?.focus({ preventScroll: true });
+      panel.scrollIntoView({ block: 'nearest' });
+    }
+    asking.clear();
   }
 
   // A screen that keeps its boxes while away (style.css) is laid out ahead, so that its first opening
@@ -177,6 +192,7 @@
       if (change.m & bits.position) applyPosition(view, change.position);
       if (keeping && view.screen && change.m & bits.active && !change.on) away.push(view.node);
     }
+    if (asking.size) bringAskingIntoView();
     // Asked before the frame is drawn, so no tap or Tab reaches a screen kept where it should not be.
     const kept = away.filter((screen) => getComputedStyle(screen).contentVisibility === 'hidden');
     if (kept.length) stopKeepingUnlessSkipped(kept);
@@ -448,8 +464,29 @@
     // A keyboard opening under the focused field: the field moves up above the riding action (the page's
     // scroll padding), where the browser's own scroll would leave it under it.
     const field = document.activeElement;
-    if (keyboard > keyboardShown && field && field.matches('input, select')) field.scrollIntoView({ block: 'nearest' });
+    if (keyboard > keyboardShown && field && field.matches('input, select') && !showActionInPlace(field)) field.scrollIntoView({ block: 'nearest' });
     keyboardShown = keyboard;
+  }
+
+  // The action that rides at the bottom of its screen (style.css).
+  const ridingAction = ':scope > .primary, :scope > .vote-row';
+
+  // A field above its screen's riding action, where the two fit above the keyboard together: the page
+  // scrolls the action to its own place under the field, so it rides over nothing (neither the field
+  // nor the ones between them, which a finger aims at next). Says whether it did.
+  function showActionInPlace(field) {
+    const action = field.closest('.screen')?.querySelector(ridingAction);
+    if (!action || action.contains(field) || action.closest('[hidden]')) return false;
+    const riding = action.getBoundingClientRect();
+    action.style.position = 'static';
+    const own = action.getBoundingClientRect();
+    action.style.position = '';
+    const box = field.getBoundingClientRect();
+    const below = own.top >= box.bottom && own.left < box.right && box.left < own.right;
+    const shift = own.bottom - riding.bottom;
+    if (!below || box.top - shift < 0) return false;
+    window.scrollBy(0, shift);
+    return true;
   }
   followViewport();
   if (window.visualViewport) {

@@ -73,6 +73,9 @@ Json elements()
         {"announcedOnChangeOnly", "Text_discuss"},
         // Shown over every screen while another tab holds the table: nothing beneath it takes a tap or the focus.
         {"tableNotice", "Object_otherTab"},
+        // Panels that ask for an answer at once: when one comes up, the page scrolls it into view
+        // and puts its field in focus.
+        {"focusOnShow", {{"Group_blankGuess", "InputField_blankGuess"}}},
     };
 }
 

@@ -84,7 +84,10 @@ test('a named round: the deal asks for the player, the seat buttons fill the vot
   const scores = JSON.parse(await storedKey(page, 'Scores.json'));
   assert.equal(scores.rounds, 1);
   assert.equal(scores.points.reduce((sum, each) => sum + each, 0), heading === '平民勝利' ? 4 : 1);
-  assert.match(await helpers.text(page, 'Text_roundScores'), /^積分（1 局）\n1號 小明　[012] 分\n2號 <img/);
+  const table = (await helpers.text(page, 'Text_roundScores')).split('\n');
+  assert.equal(table[0], '積分（1 局）');
+  assert.ok(table.some((line) => /^(★ )?1號 小明　[012] 分$/.test(line)), table.join('|'));
+  assert.ok(table.some((line) => /^(★ )?2號 <img/.test(line)), table.join('|'));
   assert.equal(await page.evaluate(() => document.querySelectorAll('#game img, #game b, #game script').length), 0);
 
   // 結束這局 after a verdict takes one tap; the set-up keeps the table, over a reload too.
@@ -93,7 +96,7 @@ test('a named round: the deal asks for the player, the seat buttons fill the vot
   await page.reload();
   await page.waitForSelector('html.ready');
   assert.equal(await helpers.shown(page, 'Group_scores'), true);
-  assert.match(await helpers.text(page, 'Text_scores'), /^積分（1 局）\n1號 小明/);
+  assert.match(await helpers.text(page, 'Text_scores'), /^積分（1 局）\n(.*\n)*(★ )?1號 小明/);
 
   await helpers.tap(page, 'Button_resetScores');
   assert.equal(await page.evaluate(() => window.wordmole.lastTap), 'Armed');

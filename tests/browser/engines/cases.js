@@ -540,7 +540,13 @@ function crossEngineCases(name) {
     await waitFor(page, () => document.documentElement.classList.contains('ready'));
     assert.equal(await helpers.value(page, by('InputField_name1')), '小明');
     assert.equal(await helpers.shown(page, 'Group_scores'), true);
-    assert.match(await helpers.text(page, 'Text_scores'), /^積分（1 局）\n1號 小明　[012] 分\n2號　[012] 分\n3號　[012] 分$/);
+    // Ranked, the leader marked first: each seat once, in the order the round's points gave.
+    const table = (await helpers.text(page, 'Text_scores')).split('\n');
+    assert.equal(table[0], '積分（1 局）');
+    assert.match(table[1], /^★ /);
+    const seats = table.slice(1).map((line) => line.replace(/^★ /, '')).sort();
+    assert.equal(seats.length, 3);
+    [/^1號 小明　[012] 分$/, /^2號　[012] 分$/, /^3號　[012] 分$/].forEach((line, k) => assert.match(seats[k], line));
     await helpers.tap(page, 'Button_resetScores');
     assert.equal(await helpers.lastTap(page), 'Armed');
     await helpers.tap(page, 'Button_resetScores');
