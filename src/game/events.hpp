@@ -26,7 +26,9 @@ struct RoundDealt {
 
 // Startgame took the counts and had no two typed words, but no pair came out
 // of the save (it could not be read or written, or its list gave no pair).
-struct PairNotTaken {};
+struct PairNotTaken {
+    bool no_pair = false;  // the save was read, but the list the round fell to holds no whole pair
+};
 
 // Startgame refused the counts; `reason` says why, for the players.
 struct StartRefused {

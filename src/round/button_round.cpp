@@ -99,7 +99,8 @@ struct WordPair {
 // dropdown names (list 1 for any other caption, or a custom list that holds no
 // pair yet). A built-in pair is consumed from the save file and dealt either
 // way round; a custom pair is dealt as written and stays.
-WordPair pick_pair(Main& main, TextControl& ui, platform::Random& generator)
+// `no_pair` is set when that list holds no whole pair.
+WordPair pick_pair(Main& main, TextControl& ui, platform::Random& generator, bool& no_pair)
 {
     const std::string custom_people = ui.InputField_customPeople->text();
     const std::string custom_spy = ui.InputField_customSpy->text();
@@ -127,6 +128,7 @@ WordPair pick_pair(Main& main, TextControl& ui, platform::Random& generator)
         from = &word_lists.front();
         list = data.*from->member;
     }
+    no_pair = list.size() < 2;
     if (list.empty())
         throw platform::Failure("no word pair to play: built-in list 1 is empty");
 
@@ -183,11 +185,12 @@ void Button::Startgame()
     std::vector<int> order = deal(*counts, generator);
     const bool typed = !ui.InputField_customPeople->text().empty() && !ui.InputField_customSpy->text().empty();
     WordPair pair;
+    bool no_pair = false;
     try {
-        pair = pick_pair(main(), ui, generator);
+        pair = pick_pair(main(), ui, generator, no_pair);
     } catch (const std::exception&) {
         if (!typed)
-            events().publish(PairNotTaken{});
+            events().publish(PairNotTaken{no_pair});
         throw;
     }
     fill_round(round(), ui, *counts, std::move(order), pair);
