@@ -115,6 +115,19 @@ TEST(PlayerNames, KeepsEachNameTrimmedWithoutControlsAndAtMostTwelveCharacters)
         {"abcdefghijk 參", "abcdefghijk"},
         {"\"a\\tb\"", "ab"},
         {"\"\"", ""},
+        // Nothing that turns the line's direction or hides: a name reads as typed, to its end.
+        {R"("\u202e明小\u202c")", "明小"},
+        {R"("\u2067阿\u200f華\u2069\u061c")", "阿華"},
+        {R"("\u200b小\u2060明\ufeff\u200c")", "小明"},
+        {R"("小\u2028明\u0085")", "小明"},
+        {R"("\u200d小明\u200d")", "小明"},
+        // The cut never splits what shows as one character.
+        {"一二三四五六七八九十壹👍🏽", "一二三四五六七八九十壹"},
+        {"一二三四五六七八九👨\u200d👩\u200d👧", "一二三四五六七八九"},
+        {"一二三四五六七八九十壹🇹🇼", "一二三四五六七八九十壹"},
+        {"一二三四五六七八九十壹e\u0301", "一二三四五六七八九十壹"},
+        {"👨\u200d👩\u200d👧🇹🇼", "👨\u200d👩\u200d👧🇹🇼"},
+        {"👍🏽a\u0301\u0302", "👍🏽a\u0301\u0302"},
     };
     TemporaryDirectory directory;
     Night night(directory.path());
