@@ -242,6 +242,50 @@ TEST(PlayerNames, AreShownAsTypedNeverAsColourTags)
     EXPECT_EQ(seen, "1號 </color>紅 +1");
 }
 
+// A typed word colours itself and nothing more, on every line that shows it: one hidden by its
+// colour, one that closes the line's colour to fake the rest of it.
+TEST(TypedWords, ReachNoFurtherThanThemselvesOnEveryLine)
+{
+    using platform::Color;
+    using platform::TextRun;
+    const Color black{0, 0, 0, 1};
+    const Color blue{0x5E / 255.0f, 0xBC / 255.0f, 0xF0 / 255.0f, 1};
+    const Color red{1, 0x6F / 255.0f, 0x6F / 255.0f, 1};
+    const std::string hidden = "<color=#00000000>蘋果</color>";
+    const std::string faking = "香蕉</color>   平民：<color=#5EBCF0FF>假";
+    const std::string shown_closing = "香蕉<\u2060/color>   平民：";
+    TemporaryDirectory directory;
+    Night night(directory.path());
+    night.counts(2, 1, 0);
+    night.ok("type InputField_customPeople " + hidden);
+    night.ok("type InputField_customSpy " + faking);
+    night.ok("press Button_start");
+    night.game().round().order = {C, S, C};
+    night.ok("frames 2");
+    std::vector<std::vector<TextRun>> words;
+    while (night.run("state").at("Main.control") == "distribute_OK") {
+        night.ok("press Button_showHide");
+        if (night.visible("Text_cipher"))
+            words.push_back(platform::rich_text_runs(night.text("Text_cipher")));
+        night.ok("frames 2");
+    }
+    const std::vector<TextRun> civilian_word = {{"蘋果", black}};
+    const std::vector<TextRun> spy_word = {{shown_closing, std::nullopt}, {"假", blue}};
+    EXPECT_EQ(words, (std::vector<std::vector<TextRun>>{civilian_word, spy_word, civilian_word}));
+
+    const std::vector<TextRun> answer = {
+        {"平民：", std::nullopt}, {"蘋果", black}, {"   臥底：", std::nullopt}, {shown_closing, red}, {"假", blue}};
+    EXPECT_EQ(platform::rich_text_runs(night.text("Text_answer")), answer);
+
+    night.vote(2);
+    const auto recap = platform::rich_text_runs(night.text("Text_recap"));
+    ASSERT_GE(recap.size(), 5u);
+    const std::vector<TextRun> words_line(recap.end() - 5, recap.end());
+    const std::vector<TextRun> expected = {
+        {"\n平民的詞：", std::nullopt}, {"蘋果", black}, {"　臥底的詞：", std::nullopt}, {shown_closing, red}, {"假", blue}};
+    EXPECT_EQ(words_line, expected);
+}
+
 TEST(VoteSeats, FillTheVoteFieldAndLeaveOutSeatsAlreadyOut)
 {
     TemporaryDirectory directory;

@@ -321,7 +321,7 @@ void PlayerNames::follow_deal()
         m_turn->set_active(false);
         return;
     }
-    m_turn->set_text(shown ? name_label(seat) : "請把手機交給 " + plain_text(named));
+    m_turn->set_text(shown ? name_label(seat) : "請把手機交給 " + platform::literal_text(named));
     m_turn->set_active(true);
 }
 

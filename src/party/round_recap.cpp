@@ -9,6 +9,7 @@
 #include "platform/events.hpp"
 #include "platform/frame_loop.hpp"
 #include "platform/json.hpp"
+#include "platform/rich_text.hpp"
 #include "platform/scene.hpp"
 #include "round/temporality.hpp"
 
@@ -25,8 +26,8 @@ std::string RoundRecap::text(const std::vector<std::pair<int, int>>& outs, const
         text += coloured(role, "第" + std::to_string(vote + 1) + "票 " + label(seat) + " " + role_name(role)) + "\n";
     }
     // Typed words are the players' own text: shown as typed, never as markup.
-    text += "平民的詞：" + coloured(role_civilian, plain_text(people_word)) + "　臥底的詞："
-        + coloured(role_spy, plain_text(spy_word));
+    text += "平民的詞：" + coloured(role_civilian, platform::embedded_word(people_word)) + "　臥底的詞："
+        + coloured(role_spy, platform::embedded_word(spy_word));
     return text;
 }
 

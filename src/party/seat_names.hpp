@@ -2,6 +2,8 @@
 // (read-only helpers: the names themselves belong to PlayerNames).
 #pragma once
 
+#include "platform/rich_text.hpp"
+
 #include <string>
 #include <string_view>
 
@@ -9,21 +11,6 @@ namespace wordmole {
 
 // Longest name kept, in characters (code points).
 inline constexpr int name_length = 12;
-
-// `text` shown exactly as typed on a text label: the "<" that begins what a label would
-// read as a colour tag gets a word joiner (U+2060, invisible) after it, so none is read as one.
-inline std::string plain_text(std::string_view text)
-{
-    std::string shown;
-    shown.reserve(text.size());
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        shown += text[at];
-        const std::string_view rest = text.substr(at);
-        if (rest.starts_with("<color=") || rest.starts_with("</color>"))
-            shown += "\u2060";
-    }
-    return shown;
-}
 
 // What a typed name is kept as: spaces around it trimmed (ASCII and the
 // ideographic space), control, direction and zero-width characters dropped (a
@@ -38,7 +25,7 @@ inline std::string seat_with_name(int seat, std::string_view name)
 {
     std::string text = std::to_string(seat) + "號";
     if (!name.empty())
-        text += " " + plain_text(name);
+        text += " " + platform::literal_text(name);
     return text;
 }
 
@@ -47,7 +34,7 @@ inline std::string name_with_seat(int seat, std::string_view name)
 {
     if (name.empty())
         return std::to_string(seat) + "號";
-    return plain_text(name) + "（" + std::to_string(seat) + "號）";
+    return platform::literal_text(name) + "（" + std::to_string(seat) + "號）";
 }
 
 }

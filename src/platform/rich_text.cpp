@@ -79,4 +79,67 @@ std::vector<TextRun> rich_text_runs(std::string_view text)
     return runs;
 }
 
+namespace {
+
+constexpr std::string_view word_joiner = "\u2060";
+
+// Whether `rest` (from a "<") could be, or could become with text after it, a colour tag.
+bool could_be_tag(std::string_view rest)
+{
+    const auto begins = [&rest](std::string_view tag) {
+        return rest.starts_with(tag.substr(0, 2)) && (rest.starts_with(tag) || tag.starts_with(rest));
+    };
+    return begins(open_prefix) || begins(close_tag);
+}
+
+}
+
+std::string literal_text(std::string_view text)
+{
+    std::string shown;
+    shown.reserve(text.size());
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        shown += text[at];
+        if (text[at] == '<' && could_be_tag(text.substr(at)))
+            shown += word_joiner;
+    }
+    return shown;
+}
+
+std::string embedded_word(std::string_view word)
+{
+    std::string shown;
+    shown.reserve(word.size() + 16);
+    int open = 0;
+    for (std::size_t at = 0; at < word.size();) {
+        const std::string_view rest = word.substr(at);
+        if (rest[0] != '<') {
+            shown += rest[0];
+            ++at;
+            continue;
+        }
+        if (opening_tag(rest)) {
+            // The colour as written, made opaque.
+            shown += rest.substr(0, open_length - 3);
+            shown += "FF>";
+            ++open;
+            at += open_length;
+            continue;
+        }
+        if (rest.starts_with(close_tag) && open > 0) {
+            shown += close_tag;
+            --open;
+            at += close_tag.size();
+            continue;
+        }
+        shown += '<';
+        if (could_be_tag(rest))
+            shown += word_joiner;
+        ++at;
+    }
+    for (; open > 0; --open)
+        shown += close_tag;
+    return shown;
+}
+
 }

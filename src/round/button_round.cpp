@@ -9,6 +9,7 @@
 #include "platform/failure.hpp"
 #include "platform/parse_int.hpp"
 #include "platform/random.hpp"
+#include "platform/rich_text.hpp"
 #include "round/set_up.hpp"
 #include "round/temporality.hpp"
 #include "save/data.hpp"
@@ -167,8 +168,8 @@ void fill_round(Temporality& state, TextControl& ui, const Counts& counts, std::
     state.int_survival_total = counts.total();
 
     // Shown only when a player asks for the answer.
-    ui.Text_answer->set_text("平民：" + coloured(role_civilian, pair.people) + "   臥底："
-                             + coloured(role_spy, pair.spy));
+    ui.Text_answer->set_text("平民：" + coloured(role_civilian, platform::embedded_word(pair.people)) + "   臥底："
+                             + coloured(role_spy, platform::embedded_word(pair.spy)));
     ui.Text_survival->set_text(survival_line(counts.people, counts.spy, counts.whiteboard));
 }
 
@@ -213,9 +214,9 @@ void Button::showHide()
         const int player = step / 4;
         const int role = state.order.at(player - 1);
         if (role == role_civilian)
-            ui.Text_cipher->set_text(state.cipher_people.value_or(""));
+            ui.Text_cipher->set_text(platform::embedded_word(state.cipher_people.value_or("")));
         else if (role == role_spy)
-            ui.Text_cipher->set_text(state.cipher_spy.value_or(""));
+            ui.Text_cipher->set_text(platform::embedded_word(state.cipher_spy.value_or("")));
         else if (role == role_blank)
             ui.Text_cipher->set_text("白板加油");
         ui.Text_cipher->set_active(true);
