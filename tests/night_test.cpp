@@ -273,16 +273,19 @@ TEST(TypedWords, ReachNoFurtherThanThemselvesOnEveryLine)
     const std::vector<TextRun> spy_word = {{shown_closing, std::nullopt}, {"假", blue}};
     EXPECT_EQ(words, (std::vector<std::vector<TextRun>>{civilian_word, spy_word, civilian_word}));
 
-    const std::vector<TextRun> answer = {
-        {"平民：", std::nullopt}, {"蘋果", black}, {"   臥底：", std::nullopt}, {shown_closing, red}, {"假", blue}};
+    const std::vector<TextRun> answer
+        = {{"平民：", std::nullopt}, {"蘋果", black}, {"   臥底：", std::nullopt}, {shown_closing, red}, {"假", blue}};
     EXPECT_EQ(platform::rich_text_runs(night.text("Text_answer")), answer);
 
     night.vote(2);
     const auto recap = platform::rich_text_runs(night.text("Text_recap"));
     ASSERT_GE(recap.size(), 5u);
     const std::vector<TextRun> words_line(recap.end() - 5, recap.end());
-    const std::vector<TextRun> expected = {
-        {"\n平民的詞：", std::nullopt}, {"蘋果", black}, {"　臥底的詞：", std::nullopt}, {shown_closing, red}, {"假", blue}};
+    const std::vector<TextRun> expected = {{"\n平民的詞：", std::nullopt},
+                                           {"蘋果", black},
+                                           {"　臥底的詞：", std::nullopt},
+                                           {shown_closing, red},
+                                           {"假", blue}};
     EXPECT_EQ(words_line, expected);
 }
 
@@ -393,6 +396,31 @@ TEST(Scores, TheSetUpShowsThemAndResetNeedsASecondTap)
     EXPECT_EQ(night.points(), std::vector<int>{});
     EXPECT_FALSE(night.visible("Group_scores"));
     EXPECT_EQ(read_file(directory.path() / "Scores.json"), "{\"format\":1,\"points\":[],\"rounds\":0}\n");
+}
+
+// A hand-edited Scores.json with points no rounds could give reads as an empty table, as a damaged one does.
+TEST(Scores, AFileWithPointsOutOfRangeIsAnEmptyTable)
+{
+    struct Case {
+        const char* name;
+        Json kept;
+        std::vector<int> points;  // what the table holds once read
+    };
+    const Case cases[] = {
+        {"as kept", {{"format", 1}, {"rounds", 2}, {"points", {0, 10, 3}}}, {0, 10, 3}},
+        {"more than the rounds could give", {{"format", 1}, {"rounds", 2}, {"points", {0, 11, 3}}}, {}},
+        {"below nothing", {{"format", 1}, {"rounds", 2}, {"points", {-1, 1, 3}}}, {}},
+        {"a million points of no round", {{"format", 1}, {"rounds", 0}, {"points", {1000000}}}, {}},
+        {"more seats than a round has", {{"format", 1}, {"rounds", 1}, {"points", std::vector<int>(100, 0)}}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TemporaryDirectory directory;
+        std::ofstream(directory.path() / wordmole::scores_file_name) << c.kept.dump();
+        Night night(directory.path());
+        EXPECT_EQ(night.points(), c.points);
+        EXPECT_EQ(night.run("state").at("Scores").at("rounds"), c.points.empty() ? 0 : 2);
+    }
 }
 
 TEST(RoundRecap, TellsTheVotesInOrderAndBothWordsOnceWonAndSurvivesAReload)

@@ -357,10 +357,15 @@ TEST(SaveData, StoresIntoACustomListShorterThanItsRows)
     };
     const Case cases[] = {
         {"one pair", [](Main& main) { main.SaveData("custom1", 0, "貓", "狗"); }},
-        {"the editor's rows", [](Main& main) { main.store_pairs("custom1", {{0, "貓", "狗"}}); }},
+        {"the editor's rows",
+         [](Main& main) {
+             main.store_pairs("custom1", {{0, "貓", "狗"}});
+         }},
     };
     std::string file = small_record_file;
-    file.replace(file.find("}\n"), 2, R"(,"puzzle_custom_1":[]})" "\n");
+    file.replace(file.find("}\n"), 2,
+                 R"(,"puzzle_custom_1":[]})"
+                 "\n");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto game = TestGame::with_save_file(file);

@@ -89,7 +89,10 @@ void DiscussionTimer::start()
         draw();
     });
     bus.subscribe<RoundDealt>([this](const auto&) {
+        // Nothing of the last round is kept with this one: its seats and its time may not fit it.
         m_first.reset();
+        m_speaker.reset();
+        m_left = 0;
         m_talking = false;
         m_running = false;
     });
@@ -109,6 +112,20 @@ void DiscussionTimer::start()
             {"leftMs", remaining_ms()},
             {"ranOut", m_ran_out},
         };
+    });
+    // A kept timer as this round and this setting could have left it.
+    check_kept_piece(bus, "timer", [this](const Json& parts, const Temporality& round) {
+        const auto kept = parts.find("timer");
+        if (!kept)
+            return;
+        kept->at("talking").get<bool>();
+        kept->at("ranOut").get<bool>();
+        for (const char* key : {"speaker", "first"}) {
+            const std::optional<int> seat = optional_int(kept->at(key));
+            require_kept(!seat || (*seat >= 1 && static_cast<std::size_t>(*seat) <= round.order.size()), "a speaker");
+        }
+        const std::int64_t left = kept->at("leftMs").get<std::int64_t>();
+        require_kept(left >= 0 && left <= m_choice->ms, "the time left");
     });
     bus.subscribe<RoundResuming>([this](const RoundResuming& resuming) {
         m_resumed = resuming.discussing;

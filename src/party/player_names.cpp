@@ -36,8 +36,7 @@ constexpr char32_t zero_width_joiner = 0x200D;
 bool dropped(char32_t c)
 {
     return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x061C || c == 0x180E || (c >= 0x200B && c <= 0x200F)
-        || (c >= 0x2028 && c <= 0x202E) || (c >= 0x2060 && c <= 0x2064) || (c >= 0x2066 && c <= 0x2069)
-        || c == 0xFEFF;
+        || (c >= 0x2028 && c <= 0x202E) || (c >= 0x2060 && c <= 0x2064) || (c >= 0x2066 && c <= 0x2069) || c == 0xFEFF;
 }
 
 // Joins the character before it into one: combining marks, variation
@@ -59,9 +58,9 @@ bool regional_indicator(char32_t c)
 bool pictograph(char32_t c)
 {
     return (c >= 0x1F000 && c <= 0x1FAFF && !regional_indicator(c) && !(c >= 0x1F3FB && c <= 0x1F3FF))
-        || (c >= 0x2300 && c <= 0x23FF) || (c >= 0x2600 && c <= 0x27BF) || (c >= 0x2B00 && c <= 0x2BFF)
-        || c == 0x00A9 || c == 0x00AE || c == 0x203C || c == 0x2049 || c == 0x2122 || c == 0x2139
-        || (c >= 0x2194 && c <= 0x21AA) || c == 0x3030 || c == 0x303D || c == 0x3297 || c == 0x3299;
+        || (c >= 0x2300 && c <= 0x23FF) || (c >= 0x2600 && c <= 0x27BF) || (c >= 0x2B00 && c <= 0x2BFF) || c == 0x00A9
+        || c == 0x00AE || c == 0x203C || c == 0x2049 || c == 0x2122 || c == 0x2139 || (c >= 0x2194 && c <= 0x21AA)
+        || c == 0x3030 || c == 0x303D || c == 0x3297 || c == 0x3299;
 }
 
 // What shows as one character: its text and how many code points it holds.

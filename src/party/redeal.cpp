@@ -24,6 +24,7 @@ void Redeal::start()
     bus.subscribe<WordShown>([this](const auto&) { m_word_seen = true; });
     // A reload must not turn a deal whose words were seen into one that leaves at once.
     bus.subscribe<RoundKeeping>([this](const RoundKeeping& keeping) { keeping.parts["wordSeen"] = m_word_seen; });
+    check_kept_piece(bus, "wordSeen", [](const platform::Json& parts, const auto&) { parts.value("wordSeen", false); });
     bus.subscribe<RoundResuming>(
         [this](const RoundResuming& resuming) { m_word_seen = resuming.parts.value("wordSeen", false); });
     bus.subscribe<TapArriving>([this](const TapArriving& tap) {

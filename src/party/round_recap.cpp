@@ -15,6 +15,25 @@
 
 namespace wordmole {
 
+namespace {
+
+// The votes a kept round tells back, each a seat now out with the role it had.
+std::vector<std::pair<int, int>> kept_outs(const platform::Json& parts, const Temporality& round)
+{
+    if (!parts.contains("recap"))
+        return {};
+    const auto outs = parts.at("recap").get<std::vector<std::pair<int, int>>>();
+    const int players = static_cast<int>(round.order.size());
+    require_kept(outs.size() <= round.order.size(), "the votes told back");
+    for (const auto [seat, role] : outs)
+        require_kept(seat >= 1 && seat <= players && round.order.at(seat - 1) == role_out && role >= role_civilian
+                         && role <= role_blank,
+                     "a vote told back");
+    return outs;
+}
+
+}
+
 std::string RoundRecap::text(const std::vector<std::pair<int, int>>& outs, const std::function<std::string(int)>& label,
                              const std::string& people_word, const std::string& spy_word)
 {
@@ -25,7 +44,7 @@ std::string RoundRecap::text(const std::vector<std::pair<int, int>>& outs, const
             continue;
         text += coloured(role, "第" + std::to_string(vote + 1) + "票 " + label(seat) + " " + role_name(role)) + "\n";
     }
-    // Typed words are the players' own text: shown as typed, never as markup.
+    // The words colour themselves and nothing more.
     text += "平民的詞：" + coloured(role_civilian, platform::embedded_word(people_word)) + "　臥底的詞："
         + coloured(role_spy, platform::embedded_word(spy_word));
     return text;
@@ -43,10 +62,9 @@ void RoundRecap::start()
         draw();
     });
     bus.subscribe<RoundKeeping>([this](const RoundKeeping& keeping) { keeping.parts["recap"] = m_outs; });
+    check_kept_piece(bus, "recap", kept_outs);
     bus.subscribe<RoundResuming>([this](const RoundResuming& resuming) {
-        m_outs.clear();
-        if (resuming.parts.contains("recap"))
-            m_outs = resuming.parts.at("recap").get<std::vector<std::pair<int, int>>>();
+        m_outs = kept_outs(resuming.parts, object().get_component<Temporality>());
         draw();
     });
     bus.subscribe<BlankGuessWon>([this](const auto&) { draw(); });

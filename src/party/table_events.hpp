@@ -1,6 +1,7 @@
 // What the table layer's parts announce to each other, beside the game's own events.
 #pragma once
 
+#include "platform/events.hpp"
 #include "platform/json.hpp"
 
 #include <cstdint>
@@ -16,6 +17,7 @@ class Element;
 namespace wordmole {
 
 enum class TapOutcome;
+class Temporality;
 
 // The latest counted vote was taken back: the round stands as it did before it.
 struct VoteTakenBack {};
@@ -68,5 +70,36 @@ struct RoundResuming {
     const platform::Json& parts;
     bool discussing = false;  // resumed on the discussion screen, not in the deal
 };
+// A kept round is about to come back, before anything of it is put in place:
+// each part with a piece says what is wrong with that piece against `round`
+// (a wrong shape, a value this round could not hold), and the round is
+// dropped whole instead.
+struct RoundChecking {
+    const platform::Json& parts;
+    const Temporality& round;
+    std::string& problem;  // left as it is when the piece could be this round's
+};
+// A part's check of one kept value: one out of the round fails as a wrong shape does.
+inline void require_kept(bool holds, const char* what)
+{
+    if (!holds)
+        throw platform::Json::exception(std::string(what) + " is out of the round");
+}
 
+// Has `read` (a part's reading of its piece from `parts`, checked against the
+// round; it throws platform::Json::exception when the piece could not be this
+// round's) run on every kept round before it comes back, its problem told under `piece`.
+template<class Read>
+void check_kept_piece(platform::Events& events, const char* piece, Read read)
+{
+    events.subscribe<RoundChecking>([piece, read](const RoundChecking& checking) {
+        if (!checking.problem.empty())
+            return;
+        try {
+            read(checking.parts, checking.round);
+        } catch (const platform::Json::exception& failure) {
+            checking.problem = std::string(piece) + ": " + failure.what();
+        }
+    });
+}
 }

@@ -141,5 +141,4 @@ std::string embedded_word(std::string_view word)
         shown += close_tag;
     return shown;
 }
-
 }

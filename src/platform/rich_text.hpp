@@ -35,5 +35,4 @@ std::string literal_text(std::string_view text);
 // into a tag is shown as text. A word of balanced, opaque tags (the built-in
 // lists' eggs) comes back as it is.
 std::string embedded_word(std::string_view word);
-
 }

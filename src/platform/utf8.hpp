@@ -45,5 +45,4 @@ inline char32_t utf8_code_point(const unsigned char* p, std::size_t length)
         point = (point << 6) | (p[at] & 0x3F);
     return point;
 }
-
 }
