@@ -63,68 +63,6 @@ bool pictograph(char32_t c)
         || c == 0x3030 || c == 0x303D || c == 0x3297 || c == 0x3299;
 }
 
-// What shows as one character: its text and how many code points it holds.
-struct Cluster {
-    std::string text;
-    int points = 0;
-};
-
-// `typed` as the characters that show, what a name never holds already left out.
-std::vector<Cluster> clusters(std::string_view typed)
-{
-    struct Point {
-        char32_t c;
-        std::string_view bytes;
-    };
-    std::vector<Point> points;
-    const auto* p = reinterpret_cast<const unsigned char*>(typed.data());
-    const auto* const end = p + typed.size();
-    while (p < end) {
-        const std::size_t length = *p < 0x80 ? 1 : platform::utf8_length(p, end);
-        if (length == 0) {
-            ++p;  // not UTF-8: no character at all
-            continue;
-        }
-        const char32_t c = platform::utf8_code_point(p, length);
-        if (!dropped(c) || c == zero_width_joiner)
-            points.push_back({c, std::string_view(reinterpret_cast<const char*>(p), length)});
-        p += length;
-    }
-
-    std::vector<Cluster> shown;
-    bool emoji = false;  // the cluster so far is a pictograph with its marks
-    int indicators = 0;  // regional indicators in the cluster so far
-    for (std::size_t at = 0; at < points.size(); ++at) {
-        const char32_t c = points[at].c;
-        if (c == zero_width_joiner) {
-            // Kept only between two pictographs: anywhere else it joins nothing that shows.
-            if (!shown.empty() && emoji && at + 1 < points.size() && pictograph(points[at + 1].c)
-                && shown.back().points + 2 <= name_length) {
-                shown.back().text += points[at].bytes;
-                shown.back().text += points[at + 1].bytes;
-                shown.back().points += 2;
-                ++at;
-            }
-            continue;
-        }
-        const bool joins = !shown.empty() && (extends(c) || (regional_indicator(c) && indicators == 1));
-        if (joins) {
-            // One character is never longer than a whole name: marks piled beyond that go.
-            if (shown.back().points >= name_length)
-                continue;
-            shown.back().text += points[at].bytes;
-            ++shown.back().points;
-            if (regional_indicator(c))
-                ++indicators;
-            continue;
-        }
-        shown.push_back({std::string(points[at].bytes), 1});
-        emoji = pictograph(c);
-        indicators = regional_indicator(c) ? 1 : 0;
-    }
-    return shown;
-}
-
 // A count field as the set-up would read it, 0 for anything that is not a count yet.
 int count_of(const platform::Ref& field)
 {
@@ -141,19 +79,65 @@ int count_of(const platform::Ref& field)
 
 std::string clean_name(std::string_view typed)
 {
-    const std::vector<Cluster> shown = clusters(typed);
-    const auto space = [](const Cluster& cluster) { return cluster.text == " " || cluster.text == "\u3000"; };
-    std::size_t first = 0;
-    while (first < shown.size() && space(shown[first]))
-        ++first;
     std::string kept;
-    int points = 0;
-    for (std::size_t at = first; at < shown.size(); ++at) {
-        if (points + shown[at].points > name_length)
-            break;
-        kept += shown[at].text;
-        points += shown[at].points;
+    int points = 0;             // code points kept
+    std::size_t character = 0;  // where the last character in `kept` starts
+    int character_points = 0;
+    bool emoji = false;   // that character is a pictograph with its marks
+    bool joined = false;  // it ends with a joiner that takes the next pictograph in
+    int indicators = 0;   // the regional indicators it holds
+    const auto* p = reinterpret_cast<const unsigned char*>(typed.data());
+    const auto* const end = p + typed.size();
+    while (p < end && points <= name_length) {
+        const std::size_t length = *p < 0x80 ? 1 : platform::utf8_length(p, end);
+        if (length == 0) {
+            ++p;  // not UTF-8: no character at all
+            continue;
+        }
+        const char32_t c = platform::utf8_code_point(p, length);
+        const std::string_view bytes(reinterpret_cast<const char*>(p), length);
+        p += length;
+        if (c == zero_width_joiner) {
+            // Kept only between two pictographs: anywhere else it joins nothing that shows.
+            const std::size_t next = p < end ? platform::utf8_length(p, end) : 0;
+            if (emoji && !joined && next > 0 && pictograph(platform::utf8_code_point(p, next))
+                && character_points + 2 <= name_length) {
+                kept += bytes;
+                ++points;
+                ++character_points;
+                joined = true;
+            }
+            continue;
+        }
+        if (dropped(c))
+            continue;
+        const bool joins
+            = !kept.empty() && (joined || extends(c) || (regional_indicator(c) && indicators == 1 && character_points == 1));
+        if (joins) {
+            // One character is never longer than a whole name: marks piled beyond that go.
+            if (character_points >= name_length)
+                continue;
+            joined = false;
+        } else {
+            if (kept.empty() && (c == ' ' || c == 0x3000))
+                continue;
+            if (points >= name_length)
+                break;
+            character = kept.size();
+            character_points = 0;
+            emoji = pictograph(c);
+            joined = false;
+            indicators = 0;
+        }
+        kept += bytes;
+        ++points;
+        ++character_points;
+        if (regional_indicator(c))
+            ++indicators;
     }
+    // The last character only partly within the length goes whole.
+    if (points > name_length)
+        kept.resize(character);
     // Trailing spaces: the cut may have left some, or the name ended with them.
     for (;;) {
         if (!kept.empty() && kept.back() == ' ')

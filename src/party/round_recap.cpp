@@ -25,7 +25,7 @@ std::vector<std::pair<int, int>> kept_outs(const platform::Json& parts, const Te
     const auto outs = parts.at("recap").get<std::vector<std::pair<int, int>>>();
     const int players = static_cast<int>(round.order.size());
     require_kept(outs.size() <= round.order.size(), "the votes told back");
-    for (const auto [seat, role] : outs)
+    for (const auto& [seat, role] : outs)
         require_kept(seat >= 1 && seat <= players && round.order.at(seat - 1) == role_out && role >= role_civilian
                          && role <= role_blank,
                      "a vote told back");
