@@ -226,11 +226,12 @@ void BlankGuess::start()
         }
         keeping.parts["blankGuess"] = {{"votes", m_votes}, {"asked", std::move(asked)}};
     });
-    check_kept_piece(bus, "blankGuess", kept_piece);
     bus.subscribe<RoundResuming>([this](const RoundResuming& resuming) {
-        Kept kept = kept_piece(resuming.parts, object().get_component<Temporality>());
-        m_votes = kept.votes;
-        m_asked = kept.asked;
+        const std::optional<Kept> kept = resuming.piece("blankGuess", kept_piece);
+        if (!kept)
+            return;
+        m_votes = kept->votes;
+        m_asked = kept->asked;
         draw();
     });
     // What a command changed shows at once, not a frame later.

@@ -114,10 +114,10 @@ void DiscussionTimer::start()
         };
     });
     // A kept timer as this round and this setting could have left it.
-    check_kept_piece(bus, "timer", [this](const Json& parts, const Temporality& round) {
+    const auto check = [this](const Json& parts, const Temporality& round) {
         const auto kept = parts.find("timer");
         if (!kept)
-            return;
+            return true;
         kept->at("talking").get<bool>();
         kept->at("ranOut").get<bool>();
         for (const char* key : {"speaker", "first"}) {
@@ -126,8 +126,11 @@ void DiscussionTimer::start()
         }
         const std::int64_t left = kept->at("leftMs").get<std::int64_t>();
         require_kept(left >= 0 && left <= m_choice->ms, "the time left");
-    });
-    bus.subscribe<RoundResuming>([this](const RoundResuming& resuming) {
+        return true;
+    };
+    bus.subscribe<RoundResuming>([this, check](const RoundResuming& resuming) {
+        if (!resuming.piece("timer", check))
+            return;
         m_resumed = resuming.discussing;
         const auto kept = resuming.parts.find("timer");
         if (!kept) {

@@ -53,9 +53,11 @@ void FirstSpeaker::start()
         require_kept(!seat || (*seat >= 1 && static_cast<std::size_t>(*seat) <= round.order.size()), "the seat drawn");
         return std::pair(seat, shown);
     };
-    check_kept_piece(bus, "firstSpeaker", kept_piece);
     bus.subscribe<RoundResuming>([this, kept_piece](const RoundResuming& resuming) {
-        const auto [player, shown] = kept_piece(resuming.parts, object().get_component<Temporality>());
+        const auto kept = resuming.piece("firstSpeaker", kept_piece);
+        if (!kept)
+            return;
+        const auto [player, shown] = *kept;
         m_player = player;
         m_drawn = player.has_value();
         m_resumed = resuming.discussing;

@@ -111,8 +111,8 @@ std::string clean_name(std::string_view typed)
         }
         if (dropped(c))
             continue;
-        const bool joins
-            = !kept.empty() && (joined || extends(c) || (regional_indicator(c) && indicators == 1 && character_points == 1));
+        const bool joins = !kept.empty()
+            && (joined || extends(c) || (regional_indicator(c) && indicators == 1 && character_points == 1));
         if (joins) {
             // One character is never longer than a whole name: marks piled beyond that go.
             if (character_points >= name_length)

@@ -274,7 +274,7 @@ void RoundKeeper::resume()
         parts = kept.at("parts");
         require(parts.is_object(), "no parts");
         std::string problem;
-        events().publish(RoundChecking{parts, round, problem});
+        events().publish(RoundResuming{parts, round, screen == Discuss, &problem});
         if (!problem.empty())
             throw Unreadable{problem};
     } catch (const Unreadable& failure) {
@@ -311,7 +311,7 @@ void RoundKeeper::resume()
     } else {
         put_text(ui.Text_playerNumber, texts.at("playerNumber").get<std::string>());
     }
-    events().publish(RoundResuming{parts, screen == Discuss});
+    events().publish(RoundResuming{parts, state, screen == Discuss});
 
     m_active = true;
     m_relayout = screen;

@@ -62,10 +62,11 @@ void RoundRecap::start()
         draw();
     });
     bus.subscribe<RoundKeeping>([this](const RoundKeeping& keeping) { keeping.parts["recap"] = m_outs; });
-    check_kept_piece(bus, "recap", kept_outs);
     bus.subscribe<RoundResuming>([this](const RoundResuming& resuming) {
-        m_outs = kept_outs(resuming.parts, object().get_component<Temporality>());
-        draw();
+        if (auto outs = resuming.piece("recap", kept_outs)) {
+            m_outs = std::move(*outs);
+            draw();
+        }
     });
     bus.subscribe<BlankGuessWon>([this](const auto&) { draw(); });
     bus.subscribe<ScreenEntered>([this](const auto&) { draw(); });

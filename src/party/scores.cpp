@@ -144,15 +144,16 @@ void Scores::start()
             award = {{"winner", m_award->winner}, {"points", m_award->points}, {"votes", m_award->votes}};
         keeping.parts["scores"] = {{"dealt", m_dealt}, {"votes", m_votes}, {"award", std::move(award)}};
     });
-    check_kept_piece(bus, "scores", kept_piece);
     bus.subscribe<RoundResuming>([this](const RoundResuming& resuming) {
-        m_award.reset();
-        std::optional<Kept> kept = kept_piece(resuming.parts, object().get_component<Temporality>());
+        auto kept = resuming.piece("scores", kept_piece);
         if (!kept)
             return;
-        m_dealt = std::move(kept->dealt);
-        m_votes = kept->votes;
-        m_award = std::move(kept->award);
+        m_award.reset();
+        if (!*kept)
+            return;
+        m_dealt = std::move((*kept)->dealt);
+        m_votes = (*kept)->votes;
+        m_award = std::move((*kept)->award);
         draw();
     });
     bus.subscribe<platform::CommandEnded>([this](const auto&) { draw(); });

@@ -1,7 +1,6 @@
 // What the table layer's parts announce to each other, beside the game's own events.
 #pragma once
 
-#include "platform/events.hpp"
 #include "platform/json.hpp"
 
 #include <cstdint>
@@ -66,40 +65,36 @@ struct TapArriving {
 struct RoundKeeping {
     platform::Json& parts;
 };
+// A kept round comes back, in two rounds of this: first each part that holds a
+// piece of it checks that piece against `round` (`problem` is set, and nothing
+// is put in place), then, when no part found one, each puts its piece back.
 struct RoundResuming {
     const platform::Json& parts;
-    bool discussing = false;  // resumed on the discussion screen, not in the deal
-};
-// A kept round is about to come back, before anything of it is put in place:
-// each part with a piece says what is wrong with that piece against `round`
-// (a wrong shape, a value this round could not hold), and the round is
-// dropped whole instead.
-struct RoundChecking {
-    const platform::Json& parts;
     const Temporality& round;
-    std::string& problem;  // left as it is when the piece could be this round's
+    bool discussing = false;         // resumed on the discussion screen, not in the deal
+    std::string* problem = nullptr;  // while checking: what the first part to find one found wrong
+
+    // What `read` makes of the part's piece (it throws platform::Json::exception
+    // for a wrong shape or a value this round could not hold); nothing while
+    // checking, when such a failure is told as the problem of `piece`.
+    template<class Read>
+    auto piece(const char* name, Read read) const -> std::optional<decltype(read(parts, round))>
+    {
+        if (!problem)
+            return read(parts, round);
+        try {
+            read(parts, round);
+        } catch (const platform::Json::exception& failure) {
+            if (problem->empty())
+                *problem = std::string(name) + ": " + failure.what();
+        }
+        return std::nullopt;
+    }
 };
 // A part's check of one kept value: one out of the round fails as a wrong shape does.
 inline void require_kept(bool holds, const char* what)
 {
     if (!holds)
         throw platform::Json::exception(std::string(what) + " is out of the round");
-}
-
-// Has `read` (a part's reading of its piece from `parts`, checked against the
-// round; it throws platform::Json::exception when the piece could not be this
-// round's) run on every kept round before it comes back, its problem told under `piece`.
-template<class Read>
-void check_kept_piece(platform::Events& events, const char* piece, Read read)
-{
-    events.subscribe<RoundChecking>([piece, read](const RoundChecking& checking) {
-        if (!checking.problem.empty())
-            return;
-        try {
-            read(checking.parts, checking.round);
-        } catch (const platform::Json::exception& failure) {
-            checking.problem = std::string(piece) + ": " + failure.what();
-        }
-    });
 }
 }

@@ -49,9 +49,10 @@ void VoteHistory::start()
             votes.push_back(to_json(vote));
         keeping.parts["votesToTakeBack"] = std::move(votes);
     });
-    check_kept_piece(bus, "votesToTakeBack", kept_votes);
-    bus.subscribe<RoundResuming>(
-        [this](const RoundResuming& resuming) { m_votes = kept_votes(resuming.parts, *m_round); });
+    bus.subscribe<RoundResuming>([this](const RoundResuming& resuming) {
+        if (auto votes = resuming.piece("votesToTakeBack", kept_votes))
+            m_votes = std::move(*votes);
+    });
     // What a command changed shows at once, not a frame later.
     bus.subscribe<platform::CommandEnded>([this](const auto&) { show_button(); });
 }
