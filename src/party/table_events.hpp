@@ -82,13 +82,22 @@ struct RoundResuming {
     {
         if (!problem)
             return read(parts, round);
+        check(name, &read, [](const void* reader, const RoundResuming& resuming) {
+            (*static_cast<const Read*>(reader))(resuming.parts, resuming.round);
+        });
+        return std::nullopt;
+    }
+
+private:
+    // The checking round of piece(), once for every part rather than once per part.
+    void check(const char* name, const void* reader, void (*run)(const void*, const RoundResuming&)) const
+    {
         try {
-            read(parts, round);
+            run(reader, *this);
         } catch (const platform::Json::exception& failure) {
             if (problem->empty())
                 *problem = std::string(name) + ": " + failure.what();
         }
-        return std::nullopt;
     }
 };
 // A part's check of one kept value: one out of the round fails as a wrong shape does.
