@@ -248,7 +248,6 @@ TEST(TypedWords, ReachNoFurtherThanThemselvesOnEveryLine)
 {
     using platform::Color;
     using platform::TextRun;
-    const Color black{0, 0, 0, 1};
     const Color blue{0x5E / 255.0f, 0xBC / 255.0f, 0xF0 / 255.0f, 1};
     const Color red{1, 0x6F / 255.0f, 0x6F / 255.0f, 1};
     const std::string hidden = "<color=#00000000>蘋果</color>";
@@ -269,12 +268,12 @@ TEST(TypedWords, ReachNoFurtherThanThemselvesOnEveryLine)
             words.push_back(platform::rich_text_runs(night.text("Text_cipher")));
         night.ok("frames 2");
     }
-    const std::vector<TextRun> civilian_word = {{"蘋果", black}};
+    const std::vector<TextRun> civilian_word = {{"蘋果", std::nullopt}};
     const std::vector<TextRun> spy_word = {{shown_closing, std::nullopt}, {"假", blue}};
     EXPECT_EQ(words, (std::vector<std::vector<TextRun>>{civilian_word, spy_word, civilian_word}));
 
     const std::vector<TextRun> answer
-        = {{"平民：", std::nullopt}, {"蘋果", black}, {"   臥底：", std::nullopt}, {shown_closing, red}, {"假", blue}};
+        = {{"平民：", std::nullopt}, {"蘋果", blue}, {"   臥底：", std::nullopt}, {shown_closing, red}, {"假", blue}};
     EXPECT_EQ(platform::rich_text_runs(night.text("Text_answer")), answer);
 
     night.vote(2);
@@ -282,7 +281,7 @@ TEST(TypedWords, ReachNoFurtherThanThemselvesOnEveryLine)
     ASSERT_GE(recap.size(), 5u);
     const std::vector<TextRun> words_line(recap.end() - 5, recap.end());
     const std::vector<TextRun> expected = {{"\n平民的詞：", std::nullopt},
-                                           {"蘋果", black},
+                                           {"蘋果", blue},
                                            {"　臥底的詞：", std::nullopt},
                                            {shown_closing, red},
                                            {"假", blue}};

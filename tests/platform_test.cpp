@@ -109,9 +109,11 @@ TEST(RichText, AnEmbeddedWordReachesNoFurtherThanItself)
         // A closing tag it did not open would end the line's colour and fake the rest.
         {"蘋果</color>   臥底：<color=#FF6F6FFF>蘋果",
          {{"A：", std::nullopt}, {"蘋果" + joined_close + "   臥底：", blue}, {"蘋果", red}, {" B", std::nullopt}}},
-        // An invisible colour would hide it.
-        {"<color=#00000000>蘋果</color>", {{"A：", std::nullopt}, {"蘋果", Color{0, 0, 0, 1}}, {" B", std::nullopt}}},
+        // An invisible colour would hide it, and so would one as dark as the screen.
         {"<color=#ff6f6f80>蘋果", {{"A：", std::nullopt}, {"蘋果", red}, {" B", std::nullopt}}},
+        {"<color=#00000000>蘋果</color>", {{"A：", std::nullopt}, {"蘋果", blue}, {" B", std::nullopt}}},
+        {"<color=#1E1040FF>蘋<color=#FF6F6FFF>果</color></color>",
+         {{"A：", std::nullopt}, {"蘋", blue}, {"果", red}, {" B", std::nullopt}}},
         // One left open would colour the rest of the line.
         {"<color=#FF6F6FFF><color=#FF6F6FFF>蘋果", {{"A：", std::nullopt}, {"蘋果", red}, {" B", std::nullopt}}},
         // The eggs keep their look.

@@ -1,6 +1,8 @@
 // Colour tag parsing for text labels.
 #include "platform/rich_text.hpp"
 
+#include <vector>
+
 namespace platform {
 
 namespace {
@@ -83,6 +85,14 @@ namespace {
 
 constexpr std::string_view word_joiner = "\u2060";
 
+// Whether a word drawn opaque in `color` reads on the game's dark screens: about
+// 3:1 against them, with a square for the sRGB curve. The game's own colours
+// (the roles', the eggs') all do.
+bool readable(const Color& color)
+{
+    return 0.2126f * color.r * color.r + 0.7152f * color.g * color.g + 0.0722f * color.b * color.b >= 0.1f;
+}
+
 // Whether `rest` (from a "<") could be, or could become with text after it, a colour tag.
 bool could_be_tag(std::string_view rest)
 {
@@ -110,7 +120,7 @@ std::string embedded_word(std::string_view word)
 {
     std::string shown;
     shown.reserve(word.size() + 16);
-    int open = 0;
+    std::vector<bool> open;  // per tag the word opened and has not closed: whether it is drawn
     for (std::size_t at = 0; at < word.size();) {
         const std::string_view rest = word.substr(at);
         if (rest[0] != '<') {
@@ -118,17 +128,20 @@ std::string embedded_word(std::string_view word)
             ++at;
             continue;
         }
-        if (opening_tag(rest)) {
-            // The colour as written, made opaque.
-            shown += rest.substr(0, open_length - 3);
-            shown += "FF>";
-            ++open;
+        if (const std::optional<Color> color = opening_tag(rest)) {
+            // The colour as written, made opaque; one too dark to read leaves the word in the colour around it.
+            open.push_back(readable(*color));
+            if (open.back()) {
+                shown += rest.substr(0, open_length - 3);
+                shown += "FF>";
+            }
             at += open_length;
             continue;
         }
-        if (rest.starts_with(close_tag) && open > 0) {
-            shown += close_tag;
-            --open;
+        if (rest.starts_with(close_tag) && !open.empty()) {
+            if (open.back())
+                shown += close_tag;
+            open.pop_back();
             at += close_tag.size();
             continue;
         }
@@ -137,8 +150,10 @@ std::string embedded_word(std::string_view word)
             shown += word_joiner;
         ++at;
     }
-    for (; open > 0; --open)
-        shown += close_tag;
+    for (const bool drawn : open) {
+        if (drawn)
+            shown += close_tag;
+    }
     return shown;
 }
 }
