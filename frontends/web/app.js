@@ -211,8 +211,12 @@
     return outcome === contract.tap.Ran;
   }
 
-  // On the heap, not the stack: a pasted text can be of any length.
-  function setText(id, text) {
+  // On the heap, not the stack: a pasted text can be of any length. A lone
+  // surrogate (a half emoji typed or pasted) becomes U+FFFD first: the
+  // module's UTF-8 step would join it with the next unit into another
+  // character, or count it short.
+  function setText(id, typed) {
+    const text = typed.replace(/[\uD800-\uDFFF]/gu, '\uFFFD');
     const size = module.lengthBytesUTF8(text) + 1;
     const buffer = module._malloc(size);
     try {
