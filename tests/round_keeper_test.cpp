@@ -349,16 +349,20 @@ TEST(RoundKeeper, ARoundFileThatCannotBeReadOrIsAnotherBuildsIsDroppedWithALogLi
         {"a word seen that is no yes or no", out_of_round("/parts/wordSeen", "yes"),
          "kept round dropped: cannot be read ("},
         // The award of the won round: one win's points for every seat of the winning side, none for the others.
-        {"a win's points for a seat of the side that lost", changed_from(won, [](Json& k) {
-             Json& points = k["parts"]["scores"]["award"]["points"];
-             for (auto& seat : points)
-                 seat = points.at(0).get<int>() + points.at(1).get<int>() + points.at(2).get<int>();
-         }),
+        {"a win's points for a seat of the side that lost",
+         changed_from(won,
+                      [](Json& k) {
+                          Json& points = k["parts"]["scores"]["award"]["points"];
+                          for (auto& seat : points)
+                              seat = points.at(0).get<int>() + points.at(1).get<int>() + points.at(2).get<int>();
+                      }),
          "kept round dropped: cannot be read ("},
-        {"more than a win gives", changed_from(won, [](Json& k) {
-             for (auto& seat : k["parts"]["scores"]["award"]["points"])
-                 seat = seat.get<int>() == 0 ? 0 : wordmole::most_win_points + 1;
-         }),
+        {"more than a win gives",
+         changed_from(won,
+                      [](Json& k) {
+                          for (auto& seat : k["parts"]["scores"]["award"]["points"])
+                              seat = seat.get<int>() == 0 ? 0 : wordmole::most_win_points + 1;
+                      }),
          "kept round dropped: cannot be read ("},
     };
     for (const auto& c : cases) {

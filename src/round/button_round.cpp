@@ -102,8 +102,7 @@ struct WordPair {
 // pair yet). A built-in pair is consumed from the save file and dealt either
 // way round; a custom pair is dealt as written and stays, drawn by the table's
 // own deal when it has one. `no_pair` is set when that list holds no whole pair.
-WordPair pick_pair(Main& main, TextControl& ui, platform::Random& generator, platform::Events& events,
-                   bool& no_pair)
+WordPair pick_pair(Main& main, TextControl& ui, platform::Random& generator, platform::Events& events, bool& no_pair)
 {
     const std::string custom_people = ui.InputField_customPeople->text();
     const std::string custom_spy = ui.InputField_customSpy->text();
