@@ -13,6 +13,7 @@
 // --warm: each load is the second visit of its profile (the service worker answers the game's files,
 // the HTTP cache the static page's).
 'use strict';
+require('./lib/help.js')(__filename);
 
 const fs = require('node:fs');
 const os = require('node:os');
