@@ -50,8 +50,8 @@ int run_driver(int argc, char** argv)
     std::optional<std::uint64_t> seed;
     bool resume = false;
     enum { data_dir_option, seed_option, resume_option, help_option };
-    static constexpr OptionSpec specs[] = {
-        {"data-dir", 0, true}, {"seed", 0, true}, {"resume", 0, false}, {"help", 'h', false}};
+    static constexpr OptionSpec specs[]
+        = {{"data-dir", 0, true}, {"seed", 0, true}, {"resume", 0, false}, {"help", 'h', false}};
     Options options("drive", argc, argv, specs);
     for (int option; (option = options.next()) != Options::end;) {
         switch (option) {

@@ -43,7 +43,6 @@ int unknown_command(std::string_view name)
               << "try: wordmole --help\n";
     return 2;
 }
-
 }
 
 int main(int argc, char** argv)

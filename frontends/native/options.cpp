@@ -15,14 +15,17 @@ constexpr int long_code = 256;
 
 Options::Options(std::string_view command, int argc, char** argv, std::span<const OptionSpec> specs,
                  bool stop_at_operand)
-    : m_command(command), m_argc(argc), m_argv(argv), m_specs(specs)
+    : m_command(command)
+    , m_argc(argc)
+    , m_argv(argv)
+    , m_specs(specs)
 {
     // '+' stops at the first operand; ':' reports a missing value apart from an unknown option.
     m_short = stop_at_operand ? "+:" : ":";
     for (std::size_t i = 0; i < specs.size(); ++i) {
         const OptionSpec& spec = specs[i];
-        m_long.push_back({spec.name, spec.takes_value ? required_argument : no_argument, nullptr,
-                          long_code + static_cast<int>(i)});
+        m_long.push_back(
+            {spec.name, spec.takes_value ? required_argument : no_argument, nullptr, long_code + static_cast<int>(i)});
         if (spec.short_name) {
             m_short += spec.short_name;
             if (spec.takes_value)
@@ -55,8 +58,7 @@ int Options::next()
     }
     if (code == '?') {
         if (::optopt >= long_code) {
-            fail("--" + std::string(m_specs[static_cast<std::size_t>(index_of(::optopt))].name)
-                 + " takes no value");
+            fail("--" + std::string(m_specs[static_cast<std::size_t>(index_of(::optopt))].name) + " takes no value");
         } else if (::optopt != 0) {
             fail("unknown option \"-" + std::string(1, static_cast<char>(::optopt)) + "\"");
         } else {

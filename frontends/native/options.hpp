@@ -13,8 +13,8 @@
 namespace wordmole {
 
 struct OptionSpec {
-    const char* name;       // without its "--"
-    char short_name;        // 0 for none
+    const char* name;  // without its "--"
+    char short_name;   // 0 for none
     bool takes_value;
 };
 
