@@ -4,6 +4,7 @@
 // Needs the native and web builds (scripts/play builds both) and a CJK font (Debian: fonts-noto-cjk).
 // Run: node scripts/web-screenshots.js [output folder]
 'use strict';
+require('./lib/help.js')(__filename);
 
 const fs = require('node:fs');
 const path = require('node:path');
