@@ -152,7 +152,18 @@ function countingRelay(target) {
   });
 }
 
-module.exports = { launch, serve, countingRelay, useServerAndBrowser, chromiumPath, repository, dist };
+// Makes the service worker in `root` another build than the one whose cache is `cache` (the build, a
+// space, the scope), as a new release would be; resolves with the cache name that build will use.
+function nextBuild(root, cache) {
+  const [build, scope] = cache.split(' ');
+  const worker = path.join(root, 'sw.js');
+  const text = fs.readFileSync(worker, 'utf8');
+  if (!text.includes(`'${build} '`)) throw new Error(`${worker} does not name the build ${build}`);
+  fs.writeFileSync(worker, text.replace(`'${build} '`, "'wordmole-next '"));
+  return `wordmole-next ${scope}`;
+}
+
+module.exports = { launch, serve, countingRelay, useServerAndBrowser, nextBuild, chromiumPath, repository, dist };
 
 // Page helpers shared by the tests.
 const helpers = {
