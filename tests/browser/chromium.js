@@ -215,6 +215,17 @@ const helpers = {
     return page.textContent(`[data-name="${name}"]`);
   },
   distribute: (page) => distributeWith(helpers, page),
+  // Listens for Content-Security-Policy violations (into window.violations) before any of the page's own
+  // scripts run. The returned function resolves with each one heard so far ("directive blocked-uri sample").
+  async watchViolations(page) {
+    await page.addInitScript(() => {
+      window.violations = [];
+      document.addEventListener('securitypolicyviolation', (event) =>
+        window.violations.push(`${event.effectiveDirective} ${event.blockedURI} ${event.sample}`),
+      );
+    });
+    return () => page.evaluate(() => window.violations);
+  },
   // The page's clock moved on by `ms` (performance.now is what the page tells the game), then two frames.
   async later(page, ms) {
     await page.evaluate((step) => {
