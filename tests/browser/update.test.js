@@ -34,7 +34,7 @@ async function roundUnderASecondBuild(run) {
     await helpers.tap(page, 'Button_start');
     assert.equal(await helpers.shown(page, 'Object_distribute'), true);
 
-    const next = nextBuild(root, first);
+    const nextCache = nextBuild(root, first);
     const index = path.join(root, 'index.html');
     fs.writeFileSync(index, fs.readFileSync(index, 'utf8').replace('<title>', '<meta name="release" content="next">\n  <title>'));
     const module = path.join(root, 'wordmole.wasm');
@@ -46,10 +46,10 @@ async function roundUnderASecondBuild(run) {
     // What the page does when it comes back to the screen, and browsers do on their own now and then.
     await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
     // Its worker has cached it whole and taken the page over.
-    await page.waitForFunction(async (next) => {
+    await page.waitForFunction(async (cache) => {
       const registration = await navigator.serviceWorker.getRegistration();
-      return !registration.installing && !registration.waiting && registration.active?.state === 'activated' && (await caches.keys()).includes(next);
-    }, next);
+      return !registration.installing && !registration.waiting && registration.active?.state === 'activated' && (await caches.keys()).includes(cache);
+    }, nextCache);
     await helpers.frames(page);
     await run(page);
     await page.close();
