@@ -112,12 +112,14 @@ TEST(BlankGuess, RightGuessWinsTheRoundForTheBlanks)
     t->game().scene().events().subscribe<wordmole::BlankGuessWon>(
         [&won](const wordmole::BlankGuessWon& event) { won.push_back(event.player); });
     vote(*t, 5);
-    EXPECT_EQ(t->element("Text_blankGuessAsk").text(), "5號是白板：猜猜平民的詞，猜中就贏");
-    const std::string heading = t->element("Text_discuss").text();
+    EXPECT_EQ(t->element("Text_blankGuessAsk").text(), "5號是白板！猜一次平民的詞，猜中就是白板贏");
+    EXPECT_EQ(t->element("Text_discuss").text(), "找出臥底與白板");
     guess(*t, "\u3000蘋果 ");
 
-    EXPECT_EQ(t->element("Text_blankGuessResult").text(), "<color=#F8FF81FF>白板猜中，白板勝利</color>");
+    EXPECT_EQ(t->element("Text_blankGuessResult").text(), "<color=#F8FF81FF>白板猜中了！白板勝利</color>");
     EXPECT_TRUE(t->element("Text_blankGuessResult").visible());
+    // The heading says it as it says the game's own verdicts.
+    const std::string heading = "<color=#F8FF81FF>白板勝利</color>";
     EXPECT_EQ(t->element("Text_discuss").text(), heading);
     EXPECT_TRUE(t->game().round().stopGame);
     EXPECT_EQ(won, std::vector<int>{5});
@@ -126,7 +128,7 @@ TEST(BlankGuess, RightGuessWinsTheRoundForTheBlanks)
     // Play may go on; no later vote reaches a verdict of the game's, and 結束這局 needs one tap.
     vote(*t, 4);
     EXPECT_EQ(t->element("Text_discuss").text(), heading);
-    EXPECT_EQ(t->element("Text_blankGuessResult").text(), "<color=#F8FF81FF>白板猜中，白板勝利</color>");
+    EXPECT_EQ(t->element("Text_blankGuessResult").text(), "<color=#F8FF81FF>白板猜中了！白板勝利</color>");
     EXPECT_EQ(t->game().tap(t->element("Button_end"), 100), wordmole::TapOutcome::Ran);
     EXPECT_TRUE(t->log().empty());
 }
@@ -200,5 +202,5 @@ TEST(BlankGuess, RuleAndOpenQuestionOutliveARestart)
     second->handle("type InputField_blankGuess 芒果");
     second->handle("press Button_guessWord");
     EXPECT_EQ(Json::parse(second->handle("get Text_blankGuessResult")).at("text"),
-              "<color=#F8FF81FF>白板猜中，白板勝利</color>");
+              "<color=#F8FF81FF>白板猜中了！白板勝利</color>");
 }

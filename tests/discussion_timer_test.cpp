@@ -72,7 +72,7 @@ TEST(DiscussionTimer, ShowsWholeSecondsRoundedUp)
 
 TEST(DiscussionTimer, CountsDownOnTheClockPausesAndRunsOutOnce)
 {
-    auto t = discussion({C, C, C, S}, "每輪 3 分鐘");
+    auto t = discussion({C, C, C, S}, "每輪描述共 3 分鐘");
     EXPECT_TRUE(t->element("Group_timer").visible());
     EXPECT_EQ(shown(*t), "3:00");
     EXPECT_FALSE(t->element("Button_timerNext").active());
@@ -109,7 +109,7 @@ TEST(DiscussionTimer, GivesTheFloorToTheNextLivingSeatAndStopsWithTheRound)
     auto t = discussion({C, C, C, C, S}, "每人 30 秒");
     ASSERT_TRUE(timer(*t).speaker());
     const int first = *timer(*t).speaker();
-    EXPECT_EQ(t->element("Text_timerSpeaker").text(), std::to_string(first) + "號 發言");
+    EXPECT_EQ(t->element("Text_timerSpeaker").text(), "輪到 " + std::to_string(first) + "號 發言");
     // Seat after the first speaker is voted out: the floor skips him, and wraps past the last seat.
     const int after = first % 5 + 1;
     vote(*t, after);
@@ -132,7 +132,7 @@ TEST(DiscussionTimer, StopsWhenTheBlanksGuessDecidesTheRound)
     constexpr int W = wordmole::role_blank;
     auto t = TestGame::fresh();
     t->settle();
-    t->element("Dropdown_timer").set_text("每輪 3 分鐘");
+    t->element("Dropdown_timer").set_text("每輪描述共 3 分鐘");
     ASSERT_TRUE(t->press("Button_blankGuessRule"));
     t->frames(1);
     wordmole::testing::start_known_round(*t, {C, C, C, S, W});

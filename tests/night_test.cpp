@@ -139,8 +139,8 @@ TEST(PlayerNames, FieldsFollowTheCountsUpToTwentySeats)
         {3, 1, 1, 5, ""},
         {4, 1, 0, 5, ""},
         {15, 3, 2, 20, ""},
-        {16, 3, 2, 20, "21號以後的玩家用號碼"},
-        {0, 0, 0, 0, "先填好人數，每個座位就有一格"},
+        {16, 3, 2, 20, "21號以後的玩家只顯示號碼"},
+        {0, 0, 0, 0, "先填好人數，就會出現每個座位的名字欄"},
     };
     TemporaryDirectory directory;
     Night night(directory.path());
@@ -382,7 +382,43 @@ TEST(Scores, AddUpOverRoundsAndAReloadAndTakingBackTheDecidingVoteTakesBackItsPo
     Night reloaded(directory.path());
     EXPECT_EQ(reloaded.points(), (std::vector<int>{4, 2, 2}));
     EXPECT_TRUE(reloaded.visible("Group_scores"));
-    EXPECT_EQ(reloaded.text("Text_scores"), "積分（2 局）\n1號　4 分\n2號　2 分\n3號　2 分");
+    EXPECT_EQ(reloaded.text("Text_scores"), "積分（2 局）\n<color=#F8FF81FF>★ 1號　4 分</color>\n2號　2 分\n3號　2 分");
+}
+
+TEST(Scores, TheTableRanksMostPointsFirstTiesInSeatOrderAndMarksEveryLeader)
+{
+    struct Round {
+        std::vector<int> deal;
+        std::vector<int> votes;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Round> rounds;
+        const char* table;
+    };
+    const Case cases[] = {
+        {"a leader behind seat 1",
+         {{{C, S, C}, {1}}},
+         "積分（1 局）\n<color=#F8FF81FF>★ 2號　1 分</color>\n1號　0 分\n3號　0 分"},
+        {"two leaders, tied",
+         {{{C, C, S}, {3}}},
+         "積分（1 局）\n<color=#F8FF81FF>★ 1號　2 分</color>\n<color=#F8FF81FF>★ 2號　2 分</color>\n3號　0 分"},
+        {"ties below the leader in seat order",
+         {{{C, C, C, S}, {4}}, {{C, C, S, C}, {1, 2}}},
+         "積分（2 局）\n<color=#F8FF81FF>★ 3號　4 分</color>\n1號　3 分\n2號　3 分\n4號　0 分"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TemporaryDirectory directory;
+        Night night(directory.path());
+        for (const Round& round : c.rounds) {
+            night.discuss(round.deal);
+            for (const int seat : round.votes)
+                night.vote(seat);
+            night.end();
+        }
+        EXPECT_EQ(night.text("Text_scores"), c.table);
+    }
 }
 
 TEST(Scores, ABlankWhoGuessesTheWordWinsTheBlanksPointsForEachBlankEvenOverThatVotesVerdict)
@@ -430,7 +466,7 @@ TEST(Scores, TheSetUpShowsThemAndResetNeedsASecondTap)
 TEST(RoundRecap, TellsTheVotesInOrderAndBothWordsOnceWonAndSurvivesAReload)
 {
     TemporaryDirectory directory;
-    const std::string recap = "第1票 2號 阿華 平民\n第2票 5號 臥底\n平民的詞：蘋果　臥底的詞：香蕉";
+    const std::string recap = "第1位出局：2號 阿華（平民）\n第2位出局：5號（臥底）\n平民的詞：蘋果　臥底的詞：香蕉";
     {
         Night night(directory.path());
         night.ok("type InputField_name2 阿華");
@@ -454,4 +490,51 @@ TEST(RoundRecap, TellsTheVotesInOrderAndBothWordsOnceWonAndSurvivesAReload)
     EXPECT_EQ(reloaded.points(), (std::vector<int>{0, 0, 0, 0, 0}));
 }
 
+TEST(PlayerNames, TheVoteLinesSayWhoBesideTheGamesOwnAndNothingChangesWithoutNames)
+{
+    for (const bool named : {true, false}) {
+        SCOPED_TRACE(named ? "names typed" : "no names");
+        TemporaryDirectory directory;
+        // What a line shows, "" while it is hidden.
+        const auto line = [](Night& night, const std::string& path) {
+            return night.visible(path) ? night.text(path) : std::string();
+        };
+        const auto when_named = [named](const std::string& text) { return named ? text : std::string(); };
+        {
+            Night night(directory.path());
+            if (named) {
+                night.ok("type InputField_name1 美玲");
+                night.ok("type InputField_name5 志豪");
+            }
+            night.ok("press Button_blankGuessRule");
+            night.discuss({C, C, C, C, W, S});
+            night.vote(1);
+            EXPECT_EQ(line(night, "Text_identity"), "<color=#5EBCF0FF>1號玩家是平民</color>");
+            EXPECT_EQ(line(night, "Text_identityName"), when_named("<color=#5EBCF0FF>1號 美玲 是平民</color>"));
+            // Seat 2 has no name: the game's line alone.
+            night.vote(2);
+            EXPECT_EQ(line(night, "Text_identityName"), "");
+            night.ok("call undoVote");
+            EXPECT_EQ(line(night, "Text_identityName"), when_named("<color=#5EBCF0FF>1號 美玲 是平民</color>"));
+            night.vote(1);
+            EXPECT_EQ(line(night, "Text_identity"), "他已經掛了");
+            EXPECT_EQ(line(night, "Text_voteReason"), when_named("1號 美玲 已經出局了"));
+            EXPECT_EQ(line(night, "Text_identityName"), "");
+            night.vote(5);
+            EXPECT_EQ(line(night, "Text_voteReason"), "");
+            EXPECT_EQ(line(night, "Text_blankGuessAsk"),
+                      named ? "5號 志豪 是白板！猜一次平民的詞，猜中就是白板贏"
+                            : "5號是白板！猜一次平民的詞，猜中就是白板贏");
+            night.ok("type InputField_blankGuess 香蕉");
+            night.ok("press Button_guessWord");
+            EXPECT_EQ(line(night, "Text_blankGuessResult"),
+                      named ? "5號 志豪 猜錯了，遊戲繼續" : "5號猜錯了，遊戲繼續");
+        }
+        // A reload brings the named reveal back with the round.
+        Night reloaded(directory.path(), true);
+        reloaded.ok("frames 2");
+        EXPECT_EQ(line(reloaded, "Text_identity"), "<color=#F8FF81FF>5號玩家是白板</color>");
+        EXPECT_EQ(line(reloaded, "Text_identityName"), when_named("<color=#F8FF81FF>5號 志豪 是白板</color>"));
+    }
+}
 }

@@ -409,10 +409,10 @@ TEST(RefusalReasons, StartSaysWhyExactlyWhenTheSetUpRefuses)
         {"2.5", "1", "", "人數請填半形數字的整數"},
         {"3", "1", "x", "人數請填半形數字的整數"},
         {"99999999999", "1", "", "人數請填半形數字的整數"},
-        {"0", "1", "", "平民至少要 2 人，而且比臥底多"},
-        {"1", "1", "", "平民至少要 2 人，而且比臥底多"},
-        {"3", "3", "", "平民至少要 2 人，而且比臥底多"},
-        {"-2", "1", "", "平民至少要 2 人，而且比臥底多"},
+        {"0", "1", "", "平民至少要 2 人，而且要比臥底多"},
+        {"1", "1", "", "平民至少要 2 人，而且要比臥底多"},
+        {"3", "3", "", "平民至少要 2 人，而且要比臥底多"},
+        {"-2", "1", "", "平民至少要 2 人，而且要比臥底多"},
         {"3", "0", "", "臥底至少要 1 人"},
         {"3", "-1", "", "臥底至少要 1 人"},
         {"4", "1", "2", "白板不能比臥底多"},
@@ -525,7 +525,7 @@ TEST(Editor, LeavingWithUnsavedEditsAsksOnce)
     t->settle();
     t->element("Object_customing").child(1).child(0).child(0).child(0).set_text("貓");
     EXPECT_EQ(t->tap("Button_toCustom", 0), TapOutcome::Asked);
-    EXPECT_EQ(t->element("Text_saveReport").text(), "還有沒儲存的修改；再按一次返回就不儲存");
+    EXPECT_EQ(t->element("Text_saveReport").text(), "還有修改沒儲存；再按一次「返回」會放棄這些修改");
     EXPECT_EQ(t->game().main().control, "customing_OK");
     EXPECT_EQ(t->tap("Button_toCustom", 500), TapOutcome::Ran);
     EXPECT_EQ(t->game().main().control, "custom");

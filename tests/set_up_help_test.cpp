@@ -50,10 +50,10 @@ TEST(ListLine, NamesEachChoiceWithWhatItHolds)
         std::string line;
     };
     const Case cases[] = {
-        {"謎組一", "謎組一「經典・中等」\n還有 200 對沒出過，出完從頭再來"},
-        {"謎組二", "謎組二「進階・難」\n還有 200 對沒出過，出完從頭再來"},
-        {"謎組三", "謎組三「親子・簡單」\n還有 100 對沒出過，出完從頭再來"},
-        {"謎組四", "謎組四「台灣生活・中等」\n還有 100 對沒出過，出完從頭再來"},
+        {"謎組一", "謎組一（食物、用品與職業‧中等）\n還有 200 對沒出過，出完會從頭再來"},
+        {"謎組二", "謎組二（自然、人物與節慶‧困難）\n還有 200 對沒出過，出完會從頭再來"},
+        {"謎組三", "謎組三（親子‧簡單）\n還有 100 對沒出過，出完會從頭再來"},
+        {"謎組四", "謎組四（台灣生活‧中等）\n還有 100 對沒出過，出完會從頭再來"},
         {"自訂二", "自訂二還沒有詞，開局會改用謎組一的詞"},
         {"謎組五", "(hidden)"},
     };
@@ -67,16 +67,25 @@ TEST(ListLine, NamesEachChoiceWithWhatItHolds)
     }
 }
 
+TEST(ListLine, TheIntroductionSaysWhatEachBuiltInListHolds)
+{
+    auto t = TestGame::fresh();
+    t->settle();
+    EXPECT_EQ(t->element("Text_introductionLists").text(),
+              "【題庫】\n謎組一（食物、用品與職業‧中等）\n謎組二（自然、人物與節慶‧困難）\n謎組三（親子‧簡單）\n"
+              "謎組四（台灣生活‧中等）\n自訂一到自訂四：你們自己出的題，在開始畫面的「自訂題庫」裡編輯。");
+}
+
 TEST(ListLine, CountsThePairsLeftDownToTheRefill)
 {
     // The small save's list 1 holds two pairs, its custom list 1 one pair.
     auto t = TestGame::with_save_file(wordmole::testing::small_record_file);
     t->settle();
-    EXPECT_EQ(list_line(*t), "謎組一「經典・中等」\n還有 2 對沒出過，出完從頭再來");
+    EXPECT_EQ(list_line(*t), "謎組一（食物、用品與職業‧中等）\n還有 2 對沒出過，出完會從頭再來");
     play_round(*t);
-    EXPECT_EQ(list_line(*t), "謎組一「經典・中等」\n還有 1 對沒出過，出完從頭再來");
+    EXPECT_EQ(list_line(*t), "謎組一（食物、用品與職業‧中等）\n還有 1 對沒出過，出完會從頭再來");
     play_round(*t);
-    EXPECT_EQ(list_line(*t), "謎組一「經典・中等」\n還有 200 對沒出過，出完從頭再來");
+    EXPECT_EQ(list_line(*t), "謎組一（食物、用品與職業‧中等）\n還有 200 對沒出過，出完會從頭再來");
 
     t->choose("自訂一");
     EXPECT_EQ(list_line(*t), "自訂一：自己出的題，共 1 對");
@@ -89,7 +98,7 @@ TEST(ListLine, NamesTheListAloneWhenTheSaveCannotBeRead)
     auto t = TestGame::with_save_file("not a save");
     t->settle();
     t->log();
-    EXPECT_EQ(list_line(*t), "謎組一「經典・中等」");
+    EXPECT_EQ(list_line(*t), "謎組一（食物、用品與職業‧中等）");
     t->choose("自訂三");
     EXPECT_EQ(list_line(*t), "自訂三：自己出的題");
     EXPECT_EQ(t->log(), std::vector<std::string>{}) << "reading for the line logs nothing";

@@ -33,7 +33,7 @@ TEST(UpdatePrompt, ShowsAtSetUpAndOneTapTakesTheNewVersion)
     EXPECT_FALSE(t.prompt_shown());
     EXPECT_EQ(t.send("update waiting"), Json::parse(R"({"ok":true,"waiting":true,"accepted":false})"));
     EXPECT_TRUE(t.prompt_shown());
-    EXPECT_EQ(t.send("get Text_update").at("text"), "有新版本");
+    EXPECT_EQ(t.send("get Text_update").at("text"), "有新版本，按「更新」重新載入");
     EXPECT_EQ(t.send("tap Button_update 10000").at("tap"), "ran");
     EXPECT_EQ(t.send("update"), Json::parse(R"({"ok":true,"waiting":true,"accepted":true})"));
 }

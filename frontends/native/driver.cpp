@@ -10,6 +10,7 @@
 #include "party/blank_guess.hpp"
 #include "party/discussion_timer.hpp"
 #include "party/first_speaker.hpp"
+#include "party/one_table.hpp"
 #include "party/player_names.hpp"
 #include "party/scores.hpp"
 #include "party/tap_filter.hpp"
@@ -192,6 +193,14 @@ std::string Driver::handle(std::string_view line)
             else if (!rest.empty())
                 throw CommandError{"update takes nothing or \"waiting\""};
             return Json{{"ok", true}, {"waiting", prompt.waiting()}, {"accepted", prompt.accepted()}}.dump();
+        } else if (verb == "table") {
+            // The page's news of the browser's lock: this tab holds the table, or lost it to another.
+            auto& table = m_game->part<OneTable>();
+            if (rest == "held" || rest == "lost")
+                table.set_held(rest == "held");
+            else if (!rest.empty())
+                throw CommandError{"table takes nothing, \"held\" or \"lost\""};
+            return Json{{"ok", true}, {"held", table.held()}, {"wanted", table.wanted()}}.dump();
         } else if (verb == "clock") {
             m_game->clock(milliseconds(rest));
         } else if (verb == "call") {

@@ -117,6 +117,22 @@
     if (on && view.screen) access?.screenShown(view.node);
     if (on && view.screen) layOutKeptScreensLater(view.node);
     if (on && view.node.dataset.name) access?.changed(view.node, true);
+    if (view.node.dataset.name && view.node.dataset.name === contract.elements.tableNotice) followTableNotice(view.node, on);
+    if (on && (contract.elements.focusOnShow || {})[view.node.dataset.name]) asking.add(view.node);
+  }
+
+  // Panels that came up asking for an answer (the game names them): once the frame's changes are
+  // drawn, each one on screen is scrolled into view above the riding bar and the keyboard (the page's
+  // scroll padding), its field in focus.
+  const asking = new Set();
+
+  function bringAskingIntoView() {
+    for (const panel of asking) {
+      if (panel.closest('[hidden]')) continue;
+      named(contract.elements.focusOnShow[panel.dataset.name])?.focus({ preventScroll: true });
+      panel.scrollIntoView({ block: 'nearest' });
+    }
+    asking.clear();
   }
 
   // A screen that keeps its boxes while away (style.css) is laid out ahead, so that its first opening
@@ -176,6 +192,7 @@
       if (change.m & bits.position) applyPosition(view, change.position);
       if (keeping && view.screen && change.m & bits.active && !change.on) away.push(view.node);
     }
+    if (asking.size) bringAskingIntoView();
     // Asked before the frame is drawn, so no tap or Tab reaches a screen kept where it should not be.
     const kept = away.filter((screen) => getComputedStyle(screen).contentVisibility === 'hidden');
     if (kept.length) stopKeepingUnlessSkipped(kept);
@@ -187,6 +204,8 @@
     lastTap = Object.keys(contract.tap).find((name) => contract.tap[name] === outcome) || null;
     // The players took the new version the game offered.
     if (module._wordmole_update_accepted()) takeUpdate();
+    // 在這裡玩: the table comes to this tab, which starts again on the files the other tab kept.
+    if (module._wordmole_table_wanted()) table.take();
     // A tap held back (a double tap's tail, a first tap on 看答案, a question) keeps the focus
     // where it was, so the next tap lands on the same button.
     return outcome === contract.tap.Ran;
@@ -445,8 +464,29 @@
     // A keyboard opening under the focused field: the field moves up above the riding action (the page's
     // scroll padding), where the browser's own scroll would leave it under it.
     const field = document.activeElement;
-    if (keyboard > keyboardShown && field && field.matches('input, select')) field.scrollIntoView({ block: 'nearest' });
+    if (keyboard > keyboardShown && field && field.matches('input, select') && !showActionInPlace(field)) field.scrollIntoView({ block: 'nearest' });
     keyboardShown = keyboard;
+  }
+
+  // The action that rides at the bottom of its screen (style.css).
+  const ridingAction = ':scope > .primary, :scope > .vote-row';
+
+  // A field above its screen's riding action, where the two fit above the keyboard together: the page
+  // scrolls the action to its own place under the field, so it rides over nothing (neither the field
+  // nor the ones between them, which a finger aims at next). Says whether it did.
+  function showActionInPlace(field) {
+    const action = field.closest('.screen')?.querySelector(ridingAction);
+    if (!action || action.contains(field) || action.closest('[hidden]')) return false;
+    const riding = action.getBoundingClientRect();
+    action.style.position = 'static';
+    const own = action.getBoundingClientRect();
+    action.style.position = '';
+    const box = field.getBoundingClientRect();
+    const below = own.top >= box.bottom && own.left < box.right && box.left < own.right;
+    const shift = own.bottom - riding.bottom;
+    if (!below || box.top - shift < 0) return false;
+    window.scrollBy(0, shift);
+    return true;
   }
   followViewport();
   if (window.visualViewport) {
@@ -599,6 +639,135 @@
     if (cues.tone && bits & cues.tone.bit) tone(cues.tone.hz, cues.tone.ms);
   }
 
+  // ---- One table per browser: the page holds the table before the game writes a kept file. ----
+
+  // The browser's lock on the table: Web Locks, or where they are missing (an older browser, plain http)
+  // a word with the other tabs over a BroadcastChannel, else over storage events. `held` says whether this
+  // tab holds it; `ready` resolves once that is known; take() asks for it here and starts the page again,
+  // which reads what the other tab kept. The game decides what a tab without it shows and writes.
+  const table = (() => {
+    const name = 'wordmole-table';
+    // Set just before the reload that take() does: this tab takes the table from whoever holds it.
+    const takeKey = 'wordmole-take-table';
+    let taking = false;
+    try {
+      taking = sessionStorage.getItem(takeKey) === '1';
+      sessionStorage.removeItem(takeKey);
+    } catch {
+      // no session storage: this load asks as any other does
+    }
+    const state = { held: false, lost: () => {} };
+    const lose = () => {
+      if (!state.held) return;
+      state.held = false;
+      state.lost();
+    };
+
+    function byLocks(resolve) {
+      let known = false;
+      navigator.locks
+        .request(name, taking ? { steal: true } : { ifAvailable: true }, (lock) => {
+          known = true;
+          state.held = Boolean(lock);
+          resolve();
+          // Held until the page goes away.
+          return lock ? new Promise(() => {}) : undefined;
+        })
+        .catch(() => {
+          // Taken over by another tab (an AbortError); a lock refused from the start leaves the game to this tab.
+          if (known) lose();
+          else {
+            state.held = true;
+            resolve();
+          }
+        });
+    }
+
+    function channel() {
+      if (typeof BroadcastChannel === 'function') {
+        const broadcast = new BroadcastChannel(name);
+        return { post: (message) => broadcast.postMessage(message), listen: (hear) => broadcast.addEventListener('message', (event) => hear(event.data)) };
+      }
+      // A storage event reaches every other tab: a message is a key's value for a moment.
+      return {
+        post: (message) => {
+          try {
+            localStorage.setItem(name, JSON.stringify(message));
+            localStorage.removeItem(name);
+          } catch {
+            // storage switched off: nothing is kept anyway
+          }
+        },
+        listen: (hear) =>
+          window.addEventListener('storage', (event) => {
+            if (event.key === name && event.newValue) hear(JSON.parse(event.newValue));
+          }),
+      };
+    }
+
+    // A tab asks who holds the table and holds it when nobody answers in time; of two asking at once, the
+    // one with the smaller id holds it. A tab that takes it tells the holder, which then holds it no more.
+    function byMessages(resolve) {
+      const words = channel();
+      const id = `${Date.now()}-${Math.random()}`;
+      let asking = !taking;
+      let answered = false;
+      words.listen((message) => {
+        if (message.type === 'ask' && state.held) words.post({ type: 'held' });
+        else if (message.type === 'ask' && asking && message.id < id) answered = true;
+        else if (message.type === 'held' && asking) answered = true;
+        else if (message.type === 'take') {
+          // A tab still asking holds nothing either: the one taking it does.
+          answered = true;
+          lose();
+        }
+      });
+      if (taking) {
+        state.held = true;
+        words.post({ type: 'take', nonce: id });
+        resolve();
+        return;
+      }
+      words.post({ type: 'ask', id });
+      setTimeout(() => {
+        asking = false;
+        state.held = !answered;
+        resolve();
+      }, 250);
+    }
+
+    const ready = new Promise((resolve) => (navigator.locks ? byLocks : byMessages)(resolve));
+    return {
+      ready,
+      get held() {
+        return state.held;
+      },
+      set onLost(handler) {
+        state.lost = handler;
+      },
+      take() {
+        try {
+          sessionStorage.setItem(takeKey, '1');
+        } catch {
+          // without it the reload only asks: the notice comes back
+        }
+        // With locks the other tab stops writing now, before this one has read the files again.
+        if (navigator.locks) navigator.locks.request(name, { steal: true }, () => window.location.reload()).catch(() => window.location.reload());
+        else window.location.reload();
+      },
+    };
+  })();
+
+  table.onLost = () => {
+    if (module) module._wordmole_table(0);
+  };
+
+  // While the notice shows, nothing beneath it takes a tap, the focus or a screen reader's cursor.
+  function followTableNotice(notice, on) {
+    for (const sibling of notice.parentElement?.children || []) if (sibling !== notice) sibling.inert = on;
+    if (on) notice.querySelector('button')?.focus();
+  }
+
   function fail(message) {
     const root = document.getElementById('game');
     const box = document.createElement('div');
@@ -627,6 +796,10 @@
     // The vibrations and tones the page played, oldest first.
     get played() {
       return played.slice();
+    },
+    // Whether this tab holds the table (the browser's lock).
+    get tableHeld() {
+      return table.held;
     },
   };
 
@@ -682,10 +855,12 @@
     return {};
   }
 
-  createWordmole({ instantiateWasm })
-    .then((instance) => {
+  Promise.all([createWordmole({ instantiateWasm }), table.ready])
+    .then(([instance]) => {
       module = instance;
       performance.mark('wordmole-module-ready');
+      // Before the start, which creates or upgrades the save: a tab without the table writes nothing.
+      module._wordmole_table(table.held ? 1 : 0);
       if (!module._wordmole_start()) {
         fail('遊戲無法啟動，請重新整理頁面。');
         return;
@@ -704,6 +879,8 @@
           frames += 1;
         }
         build(JSON.parse(module.UTF8ToString(module._wordmole_describe())));
+        // Built shown when the game started without the table.
+        if (!table.held) followTableNotice(named(contract.elements.tableNotice) || document.body, true);
         listenForEnter();
         replayEarly();
       } catch (error) {

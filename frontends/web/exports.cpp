@@ -35,10 +35,9 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE int wordmole_start()
 {
     try {
-        if (!app) {
+        if (!app)
             app = std::make_unique<wordmole::web::WebApp>();
-            app->start();
-        }
+        app->start();
         return 1;
     } catch (const std::exception& error) {
         report(error);
@@ -151,6 +150,30 @@ EMSCRIPTEN_KEEPALIVE int wordmole_update_accepted()
 {
     try {
         return app && app->update_accepted() ? 1 : 0;
+    } catch (const std::exception& error) {
+        report(error);
+        return 0;
+    }
+}
+
+// The browser's lock on the table: 1 this tab holds it, 0 another does. Called before wordmole_start (a
+// tab without the table must not write even the files a first start creates), then when it is lost.
+EMSCRIPTEN_KEEPALIVE void wordmole_table(int held)
+{
+    try {
+        if (!app)
+            app = std::make_unique<wordmole::web::WebApp>();
+        app->table(held != 0);
+    } catch (const std::exception& error) {
+        report(error);
+    }
+}
+
+// 1 once the players tapped 在這裡玩: the page takes the lock from the other tab and starts again.
+EMSCRIPTEN_KEEPALIVE int wordmole_table_wanted()
+{
+    try {
+        return app && app->table_wanted() ? 1 : 0;
     } catch (const std::exception& error) {
         report(error);
         return 0;

@@ -3,6 +3,7 @@
 
 #include "game/page_contract.hpp"
 #include "party/discussion_timer.hpp"
+#include "party/one_table.hpp"
 #include "party/reveal_touch.hpp"
 #include "party/tap_filter.hpp"
 #include "party/update_prompt.hpp"
@@ -118,6 +119,8 @@ WebApp::WebApp()
 
 void WebApp::start()
 {
+    if (std::exchange(m_started, true))
+        return;
     m_game.start();
     // A reload comes back to the round it left.
     m_game.keep_round(true);
@@ -240,7 +243,8 @@ void WebApp::clock(double ms)
 
 bool WebApp::unsaved_edits()
 {
-    return m_game.part<TapFilter>().edits_unsaved();
+    // Rows typed in a tab without the table could never be stored: taking it over does not ask.
+    return m_game.part<TapFilter>().edits_unsaved() && m_game.part<OneTable>().held();
 }
 
 int WebApp::cues()
@@ -263,6 +267,16 @@ void WebApp::update_waiting()
 bool WebApp::update_accepted()
 {
     return m_game.part<UpdatePrompt>().accepted();
+}
+
+void WebApp::table(bool held)
+{
+    m_game.part<OneTable>().set_held(held);
+}
+
+bool WebApp::table_wanted()
+{
+    return m_game.part<OneTable>().wanted();
 }
 
 void WebApp::set_text(int id, std::string text)

@@ -17,7 +17,7 @@ class WebApp {
 public:
     WebApp();
 
-    // Wakes the components and runs the before-first-frame steps.
+    // Wakes the components and runs the before-first-frame steps; once.
     void start();
     // Every element once, parents before children: id, parent id, name, kind,
     // style, on, text or rich-text runs, colour, position, options,
@@ -40,6 +40,10 @@ public:
     // A new version of the page is downloaded and ready; update_accepted(): the players took it.
     void update_waiting();
     bool update_accepted();
+    // The browser's lock: this tab holds the table, or another does (told once before start(), then
+    // whenever it is lost); table_wanted(): the players tapped 在這裡玩, the page takes the table over.
+    void table(bool held);
+    bool table_wanted();
     // What a player typed into input field `id`, or chose in dropdown `id`.
     void set_text(int id, std::string text);
 
@@ -53,6 +57,7 @@ private:
     std::string m_out;
     int m_touches = 0;  // the parts' counts the page has played
     int m_alarms = 0;
+    bool m_started = false;
 };
 
 }

@@ -75,6 +75,7 @@ enum class VoteRefusal { Empty, NotANumber, NoSuchPlayer, AlreadyOut };
 struct VoteRefused {
     VoteRefusal why = VoteRefusal::Empty;
     int players = 0;  // the numbers that can be entered run from 1 to this
+    int player = 0;   // the player already out, for AlreadyOut
 };
 // The round's first verdict: `winner` is the role code of the side that won.
 struct VerdictReached {

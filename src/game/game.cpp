@@ -6,6 +6,7 @@
 #include "flow/main.hpp"
 #include "flow/text_control.hpp"
 #include "party/back_gesture.hpp"
+#include "party/one_table.hpp"
 #include "party/parts.hpp"
 #include "party/round_keeper.hpp"
 #include "party/tap_filter.hpp"
@@ -19,7 +20,8 @@
 namespace wordmole {
 
 Game::Game(platform::DebugLog& log, platform::Storage& storage, platform::RandomSource& random)
-    : m_scene(scene_table(), log, storage, random)
+    : m_files(storage)
+    , m_scene(scene_table(), log, m_files, random)
     , m_loop(m_scene)
 {
     wire();
@@ -27,7 +29,8 @@ Game::Game(platform::DebugLog& log, platform::Storage& storage, platform::Random
 
 Game::Game(platform::DebugLog& log, platform::Storage& storage, platform::RandomSource& random,
            std::string_view scene_json)
-    : m_scene(scene_json, log, storage, random)
+    : m_files(storage)
+    , m_scene(scene_json, log, m_files, random)
     , m_loop(m_scene)
 {
     wire();
@@ -69,6 +72,7 @@ void Game::wire()
     m_loop.bind("goToCustoming", [&b](platform::Element& pressed) { b.goToCustoming(pressed); });
     // After the seven, so their order within a frame stays as it is.
     add_parts(*m_center, m_loop);
+    part<OneTable>().guard(m_files);
 }
 
 bool Game::call(std::string_view name, platform::Element* pressed)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/frame_loop.hpp"
+#include "platform/gated_storage.hpp"
 #include "platform/scene.hpp"
 
 #include <cstdint>
@@ -82,6 +83,8 @@ public:
 private:
     void wire();
 
+    // Every file the game writes goes through it: a tab without the table writes nothing.
+    platform::GatedStorage m_files;
     platform::Scene m_scene;
     platform::FrameLoop m_loop;
     platform::Element* m_center = nullptr;

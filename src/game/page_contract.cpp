@@ -54,7 +54,7 @@ Json elements()
         {"spokenNames",
          {{"Button_clearTypedWords", "清除這兩個詞"},
           {"Button_blankGuessRule", "白板猜詞"},
-          {"Button_timerMute", "靜音"},
+          {"Button_timerMute", "提示音"},
           {"Button_peopleLess", "平民減一"},
           {"Button_peopleMore", "平民加一"},
           {"Button_spyLess", "臥底減一"},
@@ -62,15 +62,20 @@ Json elements()
           {"Button_whiteboardLess", "白板減一"},
           {"Button_whiteboardMore", "白板加一"}}},
         // Buttons that are switches, each on exactly while the label named here shows.
-        {"switches", {{"Button_blankGuessRule", "Text_blankGuessRuleOn"}, {"Button_timerMute", "Text_timerMuteOn"}}},
+        {"switches", {{"Button_blankGuessRule", "Text_blankGuessRuleOn"}, {"Button_timerMute", "Text_timerSoundOn"}}},
         {"introduction", "Introduction_viewport"},
         // Labels read out when they change or come up; the discussion heading only when it changes.
         {"announced",
          {"Text_identity", "Text_discuss", "Text_firstSpeaker", "Text_startReason", "Text_voteReason",
           "Text_answerArmed", "Text_saveReport", "Text_roundNotice", "Text_resetArmed", "Text_saveChanged",
           "Text_endArmed", "Text_redealArmed", "Text_timerSpeaker", "Text_timerDone", "Text_blankGuessAsk",
-          "Text_blankGuessResult", "Text_countTotal", "Text_update"}},
+          "Text_blankGuessResult", "Text_countTotal", "Text_update", "Text_otherTab"}},
         {"announcedOnChangeOnly", "Text_discuss"},
+        // Shown over every screen while another tab holds the table: nothing beneath it takes a tap or the focus.
+        {"tableNotice", "Object_otherTab"},
+        // Panels that ask for an answer at once: when one comes up, the page scrolls it into view
+        // and puts its field in focus.
+        {"focusOnShow", {{"Group_blankGuess", "InputField_blankGuess"}}},
     };
 }
 
@@ -84,7 +89,7 @@ Json night_elements()
     return {
         {"fieldNames", std::move(names)},
         {"expands", {{"Button_names", "Group_nameFields"}}},
-        {"announcedToo", {"Text_seatName", "Text_resetScoresArmed"}},
+        {"announcedToo", {"Text_seatName", "Text_resetScoresArmed", "Text_identityName"}},
     };
 }
 

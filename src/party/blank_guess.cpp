@@ -262,9 +262,12 @@ void BlankGuess::guess()
     }
     m_asked->status = Status::Won;
     // Latched as the game latches its own verdict: later votes still reveal
-    // roles but decide nothing. The verdict line is the part's own; the
-    // game's heading keeps its text.
+    // roles but decide nothing. The heading says it as it says every verdict
+    // (the round was undecided, so it still reads 找出臥底與白板); taking the
+    // blank's vote back restores it with the rest of the round.
     round.stopGame = true;
+    if (auto& heading = object().get_component<TextControl>().Text_discuss)
+        heading->set_text(coloured(role_blank, "白板勝利"));
     events().publish(BlankGuessWon{*player});
 }
 
@@ -278,15 +281,17 @@ void BlankGuess::draw()
     if (m_group)
         m_group->set_active(player.has_value());
     if (m_ask && player)
-        m_ask->set_text(seat_with_name(*player, seat_name(object(), *player)) + "是白板：猜猜平民的詞，猜中就贏");
+        m_ask->set_text(seat_as_subject(*player, seat_name(object(), *player))
+                        + "是白板！猜一次平民的詞，猜中就是白板贏");
     // The wrong guess is told until the next vote; it names no word.
     const bool wrong = m_asked && m_asked->status == Status::Wrong && m_asked->votes == m_votes;
     const bool won = m_asked && m_asked->status == Status::Won;
     if (m_result) {
         if (won)
-            m_result->set_text(coloured(role_blank, "白板猜中，白板勝利"));
+            m_result->set_text(coloured(role_blank, "白板猜中了！白板勝利"));
         else if (wrong)
-            m_result->set_text(std::to_string(m_asked->player) + "號猜錯了，遊戲繼續");
+            m_result->set_text(seat_as_subject(m_asked->player, seat_name(object(), m_asked->player))
+                               + "猜錯了，遊戲繼續");
         m_result->set_active(won || wrong);
     }
 }

@@ -43,8 +43,8 @@ const std::array<DiscussionTimer::Choice, 6> DiscussionTimer::choices = {{
     {"每人 30 秒", "speaker30", 30'000, true},
     {"每人 60 秒", "speaker60", 60'000, true},
     {"每人 90 秒", "speaker90", 90'000, true},
-    {"每輪 3 分鐘", "round180", 180'000, false},
-    {"每輪 5 分鐘", "round300", 300'000, false},
+    {"每輪描述共 3 分鐘", "round180", 180'000, false},
+    {"每輪描述共 5 分鐘", "round300", 300'000, false},
 }};
 
 std::string DiscussionTimer::shown_time(std::int64_t ms)
@@ -69,8 +69,8 @@ void DiscussionTimer::start()
     if (platform::Element* pause = scene().find("Button_timerPause"); pause && pause->child_count() > 0)
         m_pause_caption = &pause->child(0);
     m_next = scene().find("Button_timerNext");
-    m_mute_on = scene().find("Text_timerMuteOn");
-    m_mute_off = scene().find("Text_timerMuteOff");
+    m_sound_on = scene().find("Text_timerSoundOn");
+    m_sound_off = scene().find("Text_timerSoundOff");
     read_choice();
     if (m_dropdown)
         m_dropdown->set_text(std::string(m_choice->caption));
@@ -255,10 +255,11 @@ void DiscussionTimer::draw()
     const bool on = shown();
     if (m_group)
         m_group->set_active(on);
-    if (m_mute_on)
-        m_mute_on->set_active(m_muted);
-    if (m_mute_off)
-        m_mute_off->set_active(!m_muted);
+    // The switch says whether the alarm sounds: 提示音 開 until muted.
+    if (m_sound_on)
+        m_sound_on->set_active(!m_muted);
+    if (m_sound_off)
+        m_sound_off->set_active(m_muted);
     if (!on)
         return;
     if (m_clock)
@@ -268,7 +269,7 @@ void DiscussionTimer::draw()
     if (m_speaker_line) {
         m_speaker_line->set_active(m_speaker.has_value());
         if (m_speaker)
-            m_speaker_line->set_text(seat_with_name(*m_speaker, seat_name(object(), *m_speaker)) + " 發言");
+            m_speaker_line->set_text("輪到 " + seat_with_name(*m_speaker, seat_name(object(), *m_speaker)) + " 發言");
     }
     if (m_next)
         m_next->set_active(m_choice->per_speaker);

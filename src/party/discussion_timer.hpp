@@ -70,8 +70,8 @@ private:
     platform::Element* m_done = nullptr;
     platform::Element* m_pause_caption = nullptr;
     platform::Element* m_next = nullptr;
-    platform::Element* m_mute_on = nullptr;
-    platform::Element* m_mute_off = nullptr;
+    platform::Element* m_sound_on = nullptr;
+    platform::Element* m_sound_off = nullptr;
 
     const Choice* m_choice = &choices[0];
     bool m_muted = false;

@@ -34,13 +34,13 @@ void EditorReport::start()
     bus.subscribe<PairDeleted>([this](const PairDeleted& deleted) {
         const std::string row = std::to_string(deleted.row + 1);
         if (!deleted.ok) {
-            show("沒能刪除第 " + row + " 列，請再按一次");
+            show("第 " + row + " 列刪除失敗，請再按一次");
             return;
         }
         const std::optional<int> pairs = stored_pairs();
         show("已刪除第 " + row + " 列" + (pairs ? "，共 " + std::to_string(*pairs) + " 對" : ""));
     });
-    bus.subscribe<LeaveAsked>([this](const auto&) { show("還有沒儲存的修改；再按一次返回就不儲存"); });
+    bus.subscribe<LeaveAsked>([this](const auto&) { show("還有修改沒儲存；再按一次「返回」會放棄這些修改"); });
     bus.subscribe<EditorOpened>([this](const auto&) {
         m_message.hide();
         if (m_label)

@@ -17,6 +17,8 @@ namespace wordmole {
 
 void ListLine::start()
 {
+    if (platform::Element* lists = scene().find("Text_introductionLists"))
+        lists->set_text(introduction());
     m_label = scene().find("Text_listLine");
     m_dropdown = object().get_component<TextControl>().Dropdown_puzzle.pointer();
     if (!m_label || !m_dropdown)
@@ -69,11 +71,20 @@ std::string ListLine::line(const WordList& list, const std::optional<std::vector
             return caption + "還沒有詞，開局會改用" + std::string(word_lists.front().caption) + "的詞";
         return caption + "：自己出的題，共 " + std::to_string(pairs) + " 對";
     }
-    const std::string named = caption + "「" + std::string(list.theme) + "」";
+    const std::string named = caption + "（" + std::string(list.theme) + "）";
     if (!stored)
         return named;
     // The stored copy never runs empty: the pair that empties it refills it at once.
-    return named + "\n還有 " + std::to_string(stored->size() / 2) + " 對沒出過，出完從頭再來";
+    return named + "\n還有 " + std::to_string(stored->size() / 2) + " 對沒出過，出完會從頭再來";
 }
 
+std::string ListLine::introduction()
+{
+    std::string text = "【題庫】";
+    for (const WordList& list : word_lists) {
+        if (!list.custom())
+            text += "\n" + std::string(list.caption) + "（" + std::string(list.theme) + "）";
+    }
+    return text + "\n自訂一到自訂四：你們自己出的題，在開始畫面的「自訂題庫」裡編輯。";
+}
 }

@@ -19,6 +19,8 @@ public:
 
     // The line for `list` when its stored entries are `stored` (nothing: the save could not be read).
     static std::string line(const WordList& list, const std::optional<std::vector<std::string>>& stored);
+    // The introduction's paragraph on the lists: what each built-in one holds, since its caption does not say.
+    static std::string introduction();
 
 private:
     void show();

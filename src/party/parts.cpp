@@ -11,6 +11,8 @@
 #include "party/kept_counts.hpp"
 #include "party/list_line.hpp"
 #include "party/list_reread.hpp"
+#include "party/named_reveal.hpp"
+#include "party/one_table.hpp"
 #include "party/pair_bag.hpp"
 #include "party/pair_counts.hpp"
 #include "party/pair_delete.hpp"
@@ -63,8 +65,11 @@ void add_parts(platform::Element& center, platform::FrameLoop& loop)
     auto& vote_seats = center.add_component<VoteSeats>();
     auto& scores = center.add_component<Scores>();
     center.add_component<RoundRecap>();
+    center.add_component<NamedReveal>();
     center.add_component<VersionLine>();
     auto& update = center.add_component<UpdatePrompt>();
+    // After every part that decides a tap: a tab without the table runs none of them.
+    auto& one_table = center.add_component<OneTable>();
     // Last: it keeps what the others made of each change.
     center.add_component<RoundKeeper>();
 
@@ -86,6 +91,7 @@ void add_parts(platform::Element& center, platform::FrameLoop& loop)
     loop.bind("voteSeat", [&vote_seats](platform::Element& pressed) { vote_seats.choose(pressed); });
     loop.bind("resetScores", [&scores](platform::Element&) { scores.resetScores(); });
     loop.bind("applyUpdate", [&update](platform::Element&) { update.applyUpdate(); });
+    loop.bind("playHere", [&one_table](platform::Element&) { one_table.playHere(); });
 }
 
 }

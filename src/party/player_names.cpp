@@ -174,9 +174,9 @@ void PlayerNames::follow_counts()
     if (!m_more)
         return;
     if (total == 0)
-        m_more->set_text("先填好人數，每個座位就有一格");
+        m_more->set_text("先填好人數，就會出現每個座位的名字欄");
     else if (total > named_seats)
-        m_more->set_text(std::to_string(named_seats + 1) + "號以後的玩家用號碼");
+        m_more->set_text(std::to_string(named_seats + 1) + "號以後的玩家只顯示號碼");
     m_more->set_active(total == 0 || total > named_seats);
 }
 

@@ -4,6 +4,8 @@
 
 #include "flow/text_control.hpp"
 #include "game/events.hpp"
+#include "party/player_names.hpp"
+#include "party/seat_names.hpp"
 #include "party/table_events.hpp"
 #include "platform/events.hpp"
 #include "platform/scene.hpp"
@@ -33,9 +35,15 @@ void RefusalReasons::start()
         m_message.hide();
         if (!m_vote_label)
             return;
-        // One already out is told by the identity line itself.
+        // One already out is told by the identity line itself; a named seat gets
+        // his name beside it, since 他已經掛了 does not say who.
         if (refused.why == VoteRefusal::AlreadyOut) {
-            m_vote_label->set_active(false);
+            const std::string name = seat_name(object(), refused.player);
+            if (name.empty())
+                m_vote_label->set_active(false);
+            else
+                m_message.show(*m_vote_label, seat_as_subject(refused.player, name) + "已經出局了",
+                               {ui.InputField_discuss.pointer()});
             return;
         }
         m_message.show(*m_vote_label, "請輸入 1 到 " + std::to_string(refused.players) + " 的號碼",

@@ -22,7 +22,9 @@ std::string RoundRecap::text(const std::vector<std::pair<int, int>>& outs, const
         const auto [seat, role] = outs[vote];
         if (role < role_civilian || role > role_blank)
             continue;
-        text += coloured(role, "第" + std::to_string(vote + 1) + "票 " + label(seat) + " " + role_name(role)) + "\n";
+        text += coloured(role,
+                         "第" + std::to_string(vote + 1) + "位出局：" + label(seat) + "（" + role_name(role) + "）")
+            + "\n";
     }
     // Typed words are the players' own text: shown as typed, never as markup.
     text += "平民的詞：" + coloured(role_civilian, plain_text(people_word)) + "　臥底的詞："

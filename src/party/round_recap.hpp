@@ -19,7 +19,7 @@ public:
     // The seats voted out in the round in progress, in vote order, each with the role it had.
     const std::vector<std::pair<int, int>>& outs() const { return m_outs; }
 
-    // The recap: "第1票 3號 小明 平民" per vote, each in the colour of the role, then both words.
+    // The recap: "第1位出局：3號 小明（平民）" per vote, each in the colour of the role, then both words.
     // `label` gives the seat's text.
     static std::string text(const std::vector<std::pair<int, int>>& outs, const std::function<std::string(int)>& label,
                             const std::string& people_word, const std::string& spy_word);

@@ -281,8 +281,24 @@ std::string Scores::table_text() const
 {
     const auto& names = object().get_component<PlayerNames>();
     std::string text = "積分（" + std::to_string(m_rounds) + " 局）";
-    for (std::size_t seat = 0; seat < m_points.size(); ++seat)
-        text += "\n" + names.seat_label(static_cast<int>(seat) + 1) + "　" + std::to_string(m_points[seat]) + " 分";
+    // Ranked, as the table reads it: most points first, a tie in seat order; every seat
+    // holding the most points (once anyone has one) is marked the leader.
+    // At most twenty seats: an insertion sort, which keeps seat order among ties and adds
+    // none of the library's sorting code to the page's module.
+    std::vector<std::size_t> ranked(m_points.size());
+    for (std::size_t seat = 0; seat < ranked.size(); ++seat) {
+        std::size_t at = seat;
+        for (; at > 0 && m_points[ranked[at - 1]] < m_points[seat]; --at)
+            ranked[at] = ranked[at - 1];
+        ranked[at] = seat;
+    }
+    const int most = ranked.empty() ? 0 : m_points[ranked.front()];
+    for (const std::size_t seat : ranked) {
+        std::string line = names.seat_label(static_cast<int>(seat) + 1) + "　" + std::to_string(m_points[seat]) + " 分";
+        if (most > 0 && m_points[seat] == most)
+            line = coloured(role_blank, "★ " + line);
+        text += "\n" + line;
+    }
     return text;
 }
 

@@ -75,4 +75,10 @@ inline std::string name_with_seat(int seat, std::string_view name)
     return plain_text(name) + "（" + std::to_string(seat) + "號）";
 }
 
+// "1號 小明 " as the subject of the words that follow, or "1號" when the seat has no
+// name: the space keeps a name apart from them (1號 小明 猜錯了, 1號猜錯了).
+inline std::string seat_as_subject(int seat, std::string_view name)
+{
+    return name.empty() ? seat_with_name(seat, name) : seat_with_name(seat, name) + " ";
+}
 }

@@ -253,7 +253,9 @@ void Button::confirm()
     auto& state = round();
 
     events().publish(VoteStarting{});
-    const auto refuse = [&](VoteRefusal why) { events().publish(VoteRefused{why, state.int_total}); };
+    const auto refuse = [&](VoteRefusal why, int player = 0) {
+        events().publish(VoteRefused{why, state.int_total, player});
+    };
 
     const std::string entry = ui.InputField_discuss->text();
     if (entry.empty())
@@ -281,7 +283,7 @@ void Button::confirm()
     int& code = state.order.at(player - 1);
     if (code == role_out) {
         ui.Text_identity->set_text("他已經掛了");
-        return refuse(VoteRefusal::AlreadyOut);
+        return refuse(VoteRefusal::AlreadyOut, player);
     }
 
     const int role = code;

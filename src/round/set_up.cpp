@@ -11,7 +11,7 @@ namespace {
 constexpr SetUpCheck checks[] = {
     {[](const Counts& c) { return c.whiteboard >= min_whiteboard; },     "白板人數不能是負數"},
     {[](const Counts& c) { return c.spy >= min_spy; },                   "臥底至少要 1 人"},
-    {[](const Counts& c) { return c.people >= min_people && c.people > c.spy; }, "平民至少要 2 人，而且比臥底多"},
+    {[](const Counts& c) { return c.people >= min_people && c.people > c.spy; }, "平民至少要 2 人，而且要比臥底多"},
     {[](const Counts& c) { return c.spy >= c.whiteboard; },              "白板不能比臥底多"},
     {[](const Counts& c) {
          return static_cast<std::int64_t>(c.people) + c.spy + c.whiteboard <= max_players; },

@@ -705,16 +705,15 @@ static_assert(word_count(list_4) == 200);
 
 // One row per list. constinit: complete before any code that runs at start-up reads it.
 constinit const WordList rows[] = {
-    {"謎組一", "default_1", "puzzle_default_1", &Data::puzzle_default_1, list_1, std::nullopt, "經典・中等"},
-    {"謎組二", "default_2", "puzzle_default_2", &Data::puzzle_default_2, list_2, std::nullopt, "進階・難"},
-    {"謎組三", "default_3", "puzzle_default_3", &Data::puzzle_default_3, list_3, 14, "親子・簡單"},
-    {"謎組四", "default_4", "puzzle_default_4", &Data::puzzle_default_4, list_4, 16, "台灣生活・中等"},
+    {"謎組一", "default_1", "puzzle_default_1", &Data::puzzle_default_1, list_1, std::nullopt, "食物、用品與職業‧中等"},
+    {"謎組二", "default_2", "puzzle_default_2", &Data::puzzle_default_2, list_2, std::nullopt, "自然、人物與節慶‧困難"},
+    {"謎組三", "default_3", "puzzle_default_3", &Data::puzzle_default_3, list_3, 14, "親子‧簡單"},
+    {"謎組四", "default_4", "puzzle_default_4", &Data::puzzle_default_4, list_4, 16, "台灣生活‧中等"},
     {"自訂一", "custom1", "puzzle_custom_1", &Data::puzzle_custom_1, {}, std::nullopt},
     {"自訂二", "custom2", "puzzle_custom_2", &Data::puzzle_custom_2, {}, std::nullopt},
     {"自訂三", "custom3", "puzzle_custom_3", &Data::puzzle_custom_3, {}, std::nullopt},
     {"自訂四", "custom4", "puzzle_custom_4", &Data::puzzle_custom_4, {}, std::nullopt},
 };
-
 }
 
 constinit const std::span<const WordList> word_lists{rows};

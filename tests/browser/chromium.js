@@ -226,6 +226,16 @@ const helpers = {
     });
     return () => page.evaluate(() => window.violations);
   },
+  // An on-screen keyboard as an overlaying browser reports it: the visual viewport shrinks by
+  // `height`, the layout viewport stays; 0 closes it.
+  keyboard(page, height) {
+    return page.evaluate((shrink) => {
+      const viewport = window.visualViewport;
+      if (shrink) Object.defineProperty(viewport, 'height', { configurable: true, get: () => window.innerHeight - shrink });
+      else delete viewport.height;
+      viewport.dispatchEvent(new Event('resize'));
+    }, height);
+  },
   // The page's clock moved on by `ms` (performance.now is what the page tells the game), then two frames.
   async later(page, ms) {
     await page.evaluate((step) => {

@@ -10,16 +10,7 @@ const { measureContrast } = require('./contrast.js');
 
 const shared = useServerAndBrowser();
 
-// An on-screen keyboard as an overlaying browser reports it (as party-page.test.js does): the visual
-// viewport shrinks by `height`, the layout viewport stays.
-function keyboard(page, height) {
-  return page.evaluate((shrink) => {
-    const viewport = window.visualViewport;
-    if (shrink) Object.defineProperty(viewport, 'height', { configurable: true, get: () => window.innerHeight - shrink });
-    else delete viewport.height;
-    viewport.dispatchEvent(new Event('resize'));
-  }, height);
-}
+const { keyboard } = helpers;
 
 // The two small phone sizes, each with a keyboard of about a phone's height there.
 const phones = [

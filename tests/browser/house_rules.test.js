@@ -42,7 +42,7 @@ test('the timer counts down on the page clock, pauses, gives the floor and runs 
   assert.equal((await page.evaluate(() => window.wordmole.played)).filter((cue) => cue === 'vibrate:15').length, 2 * seen.length);
   assert.equal(await helpers.text(page, 'Text_timer'), '0:30');
   const first = await helpers.text(page, 'Text_timerSpeaker');
-  assert.match(first, /^[1-4]號 發言$/);
+  assert.match(first, /^輪到 [1-4]號 發言$/);
 
   await helpers.later(page, 10_000);
   assert.equal(await helpers.text(page, 'Text_timer'), '0:20');
@@ -68,16 +68,16 @@ test('under reduced motion nothing vibrates, and muted the alarm makes no tone',
   const page = await shared.browser.context.newPage();
   await page.emulateMedia({ reducedMotion: 'reduce' });
   await helpers.open(page, shared.server.url);
-  await page.getByRole('combobox', { name: '討論計時' }).selectOption('每輪 3 分鐘');
+  await page.getByRole('combobox', { name: '討論計時' }).selectOption('每輪描述共 3 分鐘');
   await helpers.frames(page);
   await recordVibrations(page);
   await deal(page, '3', '1');
   assert.equal(await helpers.shown(page, 'Button_timerNext'), false);
   assert.equal(await helpers.shown(page, 'Text_timerSpeaker'), false);
-  const mute = page.getByRole('switch', { name: '靜音' });
-  assert.equal(await mute.getAttribute('aria-checked'), 'false');
+  const sound = page.getByRole('switch', { name: '提示音' });
+  assert.equal(await sound.getAttribute('aria-checked'), 'true');
   await helpers.tap(page, 'Button_timerMute');
-  assert.equal(await mute.getAttribute('aria-checked'), 'true');
+  assert.equal(await sound.getAttribute('aria-checked'), 'false');
   await helpers.later(page, 181_000);
   assert.equal(await helpers.shown(page, 'Text_timerDone'), true);
   assert.deepEqual(await page.evaluate(() => window.wordmole.played), []);
@@ -105,7 +105,7 @@ test('the blank asked for the word without it, a wrong guess goes on, a right on
     await helpers.tap(page, 'Button_confirm');
   };
   await vote(blank);
-  const field = page.getByRole('textbox', { name: `${blank}號是白板：猜猜平民的詞，猜中就贏` });
+  const field = page.getByRole('textbox', { name: `${blank}號是白板！猜一次平民的詞，猜中就是白板贏` });
   assert.equal(await field.getAttribute('data-name'), 'InputField_blankGuess');
   assert.ok(!(await page.locator(by('Object_discuss')).innerText()).includes(civilians), 'the question names no word');
 
@@ -121,7 +121,7 @@ test('the blank asked for the word without it, a wrong guess goes on, a right on
   await field.fill(`\u3000${civilians} `);
   await field.press('Enter');
   await helpers.frames(page);
-  assert.equal(await helpers.text(page, 'Text_blankGuessResult'), '白板猜中，白板勝利');
+  assert.equal(await helpers.text(page, 'Text_blankGuessResult'), '白板猜中了！白板勝利');
   assert.equal(await page.locator(`${by('Text_blankGuessResult')} .run`).evaluate((run) => run.style.color), 'rgb(248, 255, 129)');
   assert.equal(await helpers.shown(page, 'Text_seats'), true);
   await page.close();

@@ -75,13 +75,19 @@ test('a named round: the deal asks for the player, the seat buttons fill the vot
   const heading = await helpers.text(page, 'Text_discuss');
   assert.match(heading, /^(平民|臥底)勝利$/);
   assert.equal(await helpers.shown(page, 'Button_voteSeat1'), false);
-  assert.match(await helpers.text(page, 'Text_recap'), /^第1票 1號 小明 (平民|臥底)\n平民的詞：.+　臥底的詞：.+$/);
+  // Under the game's 1號玩家是…, who that is.
+  assert.equal(await helpers.shown(page, 'Text_identityName'), true);
+  assert.match(await helpers.text(page, 'Text_identityName'), /^1號 小明 是(平民|臥底)$/);
+  assert.match(await helpers.text(page, 'Text_recap'), /^第1位出局：1號 小明（(平民|臥底)）\n平民的詞：.+　臥底的詞：.+$/);
   const points = await helpers.text(page, 'Text_roundPoints');
   assert.ok(points.startsWith(`本局得分　${heading}`), points);
   const scores = JSON.parse(await storedKey(page, 'Scores.json'));
   assert.equal(scores.rounds, 1);
   assert.equal(scores.points.reduce((sum, each) => sum + each, 0), heading === '平民勝利' ? 4 : 1);
-  assert.match(await helpers.text(page, 'Text_roundScores'), /^積分（1 局）\n1號 小明　[012] 分\n2號 <img/);
+  const table = (await helpers.text(page, 'Text_roundScores')).split('\n');
+  assert.equal(table[0], '積分（1 局）');
+  assert.ok(table.some((line) => /^(★ )?1號 小明　[012] 分$/.test(line)), table.join('|'));
+  assert.ok(table.some((line) => /^(★ )?2號 <img/.test(line)), table.join('|'));
   assert.equal(await page.evaluate(() => document.querySelectorAll('#game img, #game b, #game script').length), 0);
 
   // 結束這局 after a verdict takes one tap; the set-up keeps the table, over a reload too.
@@ -90,7 +96,7 @@ test('a named round: the deal asks for the player, the seat buttons fill the vot
   await page.reload();
   await page.waitForSelector('html.ready');
   assert.equal(await helpers.shown(page, 'Group_scores'), true);
-  assert.match(await helpers.text(page, 'Text_scores'), /^積分（1 局）\n1號 小明/);
+  assert.match(await helpers.text(page, 'Text_scores'), /^積分（1 局）\n(.*\n)*(★ )?1號 小明/);
 
   await helpers.tap(page, 'Button_resetScores');
   assert.equal(await page.evaluate(() => window.wordmole.lastTap), 'Armed');

@@ -45,7 +45,8 @@ test('the page loads again and plays with the network off', async () => {
     await page.waitForSelector('html.ready');
     assert.equal(await helpers.shown(page, 'Object_ready'), true);
 
-    // A fresh tab offline, too, and the game runs in it.
+    // A fresh tab offline, too, and the game runs in it (the first one closed: one table per browser).
+    await page.close();
     const second = await context.newPage();
     await helpers.open(second, shared.server.url);
     await helpers.tap(second, 'Button_introduction');
@@ -54,7 +55,6 @@ test('the page loads again and plays with the network off', async () => {
   } finally {
     await context.setOffline(false);
   }
-  await page.close();
 });
 
 test('the server itself is gone and the page still loads', async () => {

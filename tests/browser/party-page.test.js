@@ -8,16 +8,7 @@ const { useServerAndBrowser, helpers } = require('./chromium.js');
 
 const shared = useServerAndBrowser();
 
-// An on-screen keyboard as an overlaying browser reports it: the visual viewport
-// shrinks by `height`, the layout viewport stays.
-function keyboard(page, height) {
-  return page.evaluate((shrink) => {
-    const viewport = window.visualViewport;
-    if (shrink) Object.defineProperty(viewport, 'height', { configurable: true, get: () => window.innerHeight - shrink });
-    else delete viewport.height;
-    viewport.dispatchEvent(new Event('resize'));
-  }, height);
-}
+const { keyboard } = helpers;
 
 // Whether the element lies wholly inside what the visual viewport shows.
 function insideViewport(page, name) {

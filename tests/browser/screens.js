@@ -104,7 +104,7 @@ async function houseRules(page, visit) {
   const civilians = seen.find((word) => seen.filter((other) => other === word).length === 4);
   await page.fill('[data-name="InputField_blankGuess"]', civilians);
   await helpers.tap(page, 'Button_guessWord');
-  if ((await helpers.text(page, 'Text_blankGuessResult')) !== '白板猜中，白板勝利') throw new Error('the right guess did not win');
+  if ((await helpers.text(page, 'Text_blankGuessResult')) !== '白板猜中了！白板勝利') throw new Error('the right guess did not win');
   await visit('discussion, the blank\'s guess won', null);
 
 

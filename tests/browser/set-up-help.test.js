@@ -22,13 +22,13 @@ async function pairsLeft(page) {
 test('the list line names the chosen list and counts down the pairs its rounds use', async () => {
   const page = await shared.browser.context.newPage();
   await helpers.open(page, shared.server.url);
-  assert.match(await helpers.text(page, 'Text_listLine'), /^謎組一「經典・中等」\n還有 \d+ 對沒出過，出完從頭再來$/);
+  assert.match(await helpers.text(page, 'Text_listLine'), /^謎組一（食物、用品與職業‧中等）\n還有 \d+ 對沒出過，出完會從頭再來$/);
   for (const [caption, line] of [
-    ['謎組二', /^謎組二「進階・難」\n/],
-    ['謎組三', /^謎組三「親子・簡單」\n/],
-    ['謎組四', /^謎組四「台灣生活・中等」\n/],
+    ['謎組二', /^謎組二（自然、人物與節慶‧困難）\n/],
+    ['謎組三', /^謎組三（親子‧簡單）\n/],
+    ['謎組四', /^謎組四（台灣生活‧中等）\n/],
     ['自訂四', /^自訂四還沒有詞，開局會改用謎組一的詞$/],
-    ['謎組三', /^謎組三「親子・簡單」\n/],
+    ['謎組三', /^謎組三（親子‧簡單）\n/],
   ]) {
     await page.selectOption('[data-name="Dropdown_puzzle"]', caption);
     await helpers.frames(page, 2);

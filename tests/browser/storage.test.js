@@ -128,7 +128,11 @@ test('two tabs: a save changed in another tab is read again before this tab writ
   await helpers.tap(first, 'Button_toCustom');
   await helpers.tap(first, 'Button_custom1');
 
+  // A tab of an older build, still open after an update, takes no lock on the table: both tabs write.
   const second = await shared.browser.context.newPage();
+  await second.addInitScript(() => {
+    Object.defineProperty(Navigator.prototype, 'locks', { value: { request: (name, options, granted) => Promise.resolve(granted({ name })) } });
+  });
   await helpers.open(second, shared.server.url);
   const secondRows = await openEditor(second);
   assert.equal(await secondRows.nth(0).inputValue(), '貓');
@@ -203,7 +207,7 @@ test('a failed 儲存 says which rows were kept, and leaving still asks', async 
   if (process.env.WORDMOLE_SHOTS) await page.screenshot({ path: `${process.env.WORDMOLE_SHOTS}/save-failed.png` });
   await helpers.tap(page, 'Button_toCustom');
   assert.equal(await helpers.shown(page, 'Object_customing'), true, 'a failed save is not a saved one');
-  assert.equal(await helpers.text(page, 'Text_saveReport'), '還有沒儲存的修改；再按一次返回就不儲存');
+  assert.equal(await helpers.text(page, 'Text_saveReport'), '還有修改沒儲存；再按一次「返回」會放棄這些修改');
 
   // Asked once, then a save that fails again: leaving asks again.
   await helpers.tap(page, 'Button_save');

@@ -66,6 +66,123 @@ const helpers = {
   },
 };
 
+// Every key the browser keeps for the page, with its value.
+function stored(page) {
+  return page.evaluate(() => Object.fromEntries(Object.keys(localStorage).sort().map((key) => [key, localStorage.getItem(key)])));
+}
+
+// Waits through a reload the page does itself, until the game runs again and holds the table.
+async function heldAfterReload(page) {
+  const deadline = Date.now() + 15000;
+  for (;;) {
+    const held = await page.evaluate(() => document.documentElement.classList.contains('ready') && window.wordmole.tableHeld).catch(() => false);
+    if (held) return;
+    if (Date.now() > deadline) throw new Error('the tab never held the table after 在這裡玩');
+    await new Promise((resolve) => setTimeout(resolve, 40));
+  }
+}
+
+// A house rule chosen as the page's select reports it, in any engine.
+function choose(page, name, caption) {
+  return page.evaluate(
+    ([selector, value]) => {
+      const select = document.querySelector(selector);
+      select.value = value;
+      select.dispatchEvent(new Event('change', { bubbles: true }));
+    },
+    [by(name), caption],
+  );
+}
+
+// A tap made in a tab behind the notice (the browser keeps the player's own taps from reaching it).
+function tapBehind(page, name) {
+  return page.evaluate((selector) => document.querySelector(selector).click(), by(name));
+}
+
+// Two tabs of one browser on one kept round: the second shows the notice and writes nothing; 在這裡玩 takes
+// the round over as the first kept it, and the first then writes nothing; taken back, nothing is lost and
+// the verdict counts once. `openTab()` gives a new page of the same browser profile.
+async function twoTabs(openTab, url) {
+  const first = await openTab();
+  await helpers.open(first, url);
+  await first.fill(by('InputField_people'), '3');
+  await first.fill(by('InputField_spy'), '1');
+  // A running countdown is kept once a second: a tab that wrote after losing the table would be seen.
+  await choose(first, 'Dropdown_timer', '每人 30 秒');
+  await helpers.tap(first, 'Button_start');
+  const seen = await helpers.distribute(first);
+  // Held still while the second tab opens, so whatever changes in storage then is the second tab's.
+  await helpers.tap(first, 'Button_timerPause');
+  const before = await stored(first);
+
+  const second = await openTab();
+  await second.goto(url);
+  await waitFor(second, () => document.documentElement.classList.contains('ready'));
+  await helpers.frames(second);
+  assert.equal(await helpers.shown(second, 'Object_otherTab'), true);
+  assert.equal(await helpers.text(second, 'Text_otherTab'), '遊戲已在另一個分頁開啟');
+  assert.equal(await helpers.text(second, 'Button_playHere'), '在這裡玩');
+  assert.deepEqual(await second.evaluate(() => window.wordmole.tableHeld), false);
+  assert.equal(await helpers.shown(first, 'Object_otherTab'), false);
+  assert.deepEqual(await stored(second), before, 'the second tab wrote nothing');
+
+  // The first tab plays on and keeps its countdown once a second (a tab behind another draws no frames).
+  await first.bringToFront();
+  await helpers.tap(first, 'Button_timerPause');
+  await new Promise((resolve) => setTimeout(resolve, 1200));
+  const survivors = await helpers.text(first, 'Text_survival');
+  assert.notDeepEqual(await stored(first), before);
+
+  await second.bringToFront();
+  await second.click(by('Button_playHere'));
+  await heldAfterReload(second);
+  await helpers.frames(second);
+  assert.equal(await helpers.shown(second, 'Object_discuss'), true);
+  assert.equal(await helpers.text(second, 'Text_survival'), survivors);
+  for (let taps = 0; taps < 2 && !(await helpers.shown(second, 'Text_answer')); taps += 1) await helpers.tap(second, 'Button_answer');
+  const answer = await helpers.text(second, 'Text_answer');
+  for (const word of new Set(seen)) assert.ok(answer.includes(word), `${answer} names ${word}`);
+
+  await first.bringToFront();
+  await waitFor(first, () => !window.wordmole.tableHeld);
+  await helpers.frames(first);
+  assert.equal(await helpers.shown(first, 'Object_otherTab'), true);
+  const taken = await stored(second);
+  // The first tab's countdown still runs in it, as it ran when the table went: nothing of it is kept.
+  await new Promise((resolve) => setTimeout(resolve, 1500));
+  await first.evaluate((selector) => {
+    const field = document.querySelector(selector);
+    field.value = '1';
+    field.dispatchEvent(new Event('input', { bubbles: true }));
+  }, by('InputField_discuss'));
+  for (const name of ['Button_confirm', 'Button_end', 'Button_end']) await tapBehind(first, name);
+  await helpers.frames(first);
+  assert.equal(await helpers.text(first, 'Text_survival'), survivors, 'the first tab ran no vote');
+  assert.deepEqual(await stored(first), taken, 'the first tab wrote nothing');
+
+  // The second tab reaches the verdict; taken back, the first shows it and the scores count it once.
+  await second.bringToFront();
+  for (let player = 1; player <= 4 && !/勝利/.test(await helpers.text(second, 'Text_discuss')); player += 1) {
+    await second.fill(by('InputField_discuss'), String(player));
+    await helpers.tap(second, 'Button_confirm');
+  }
+  const verdict = await helpers.text(second, 'Text_discuss');
+  assert.match(verdict, /勝利$/);
+  await first.bringToFront();
+  await first.click(by('Button_playHere'));
+  await heldAfterReload(first);
+  await helpers.frames(first);
+  assert.equal(await helpers.text(first, 'Text_discuss'), verdict);
+  await waitFor(second, () => !window.wordmole.tableHeld);
+  const scores = Object.entries(await stored(first)).find(([key]) => key.endsWith('Scores.json'));
+  assert.equal(JSON.parse(scores[1]).rounds, 1, scores[1]);
+  await choose(first, 'Dropdown_timer', '不計時');
+  await helpers.frames(first);
+  assert.deepEqual([...(await first.problems?.() || []), ...(await second.problems?.() || [])], []);
+  await first.close();
+  await second.close();
+}
+
 function crossEngineCases(name) {
   const shared = { server: null, engine: null };
   before(async () => {
@@ -415,7 +532,7 @@ function crossEngineCases(name) {
     // One vote in three seats always decides.
     const heading = await helpers.text(page, 'Text_discuss');
     assert.match(heading, /^(平民|臥底)勝利$/);
-    assert.match(await helpers.text(page, 'Text_recap'), /^第1票 1號 小明 (平民|臥底)\n/);
+    assert.match(await helpers.text(page, 'Text_recap'), /^第1位出局：1號 小明（(平民|臥底)）\n/);
     assert.ok((await helpers.text(page, 'Text_roundPoints')).startsWith(`本局得分　${heading}`));
     await helpers.tap(page, 'Button_end');
 
@@ -423,7 +540,13 @@ function crossEngineCases(name) {
     await waitFor(page, () => document.documentElement.classList.contains('ready'));
     assert.equal(await helpers.value(page, by('InputField_name1')), '小明');
     assert.equal(await helpers.shown(page, 'Group_scores'), true);
-    assert.match(await helpers.text(page, 'Text_scores'), /^積分（1 局）\n1號 小明　[012] 分\n2號　[012] 分\n3號　[012] 分$/);
+    // Ranked, the leader marked first: each seat once, in the order the round's points gave.
+    const table = (await helpers.text(page, 'Text_scores')).split('\n');
+    assert.equal(table[0], '積分（1 局）');
+    assert.match(table[1], /^★ /);
+    const seats = table.slice(1).map((line) => line.replace(/^★ /, '')).sort();
+    assert.equal(seats.length, 3);
+    [/^1號 小明　[012] 分$/, /^2號　[012] 分$/, /^3號　[012] 分$/].forEach((line, k) => assert.match(seats[k], line));
     await helpers.tap(page, 'Button_resetScores');
     assert.equal(await helpers.lastTap(page), 'Armed');
     await helpers.tap(page, 'Button_resetScores');
@@ -549,7 +672,7 @@ function crossEngineCases(name) {
       await helpers.frames(page, 2);
     };
     assert.equal(await helpers.text(page, 'Text_timer'), '0:30');
-    assert.match(await helpers.text(page, 'Text_timerSpeaker'), /^[1-4]號 發言$/);
+    assert.match(await helpers.text(page, 'Text_timerSpeaker'), /^輪到 [1-4]號 發言$/);
     await later(12_000);
     assert.equal(await helpers.text(page, 'Text_timer'), '0:18');
     await helpers.tap(page, 'Button_timerPause');
@@ -569,6 +692,13 @@ function crossEngineCases(name) {
     await page.close();
   });
 
+  // The WebKit adapter drives one window only.
+  if (name !== 'webkit') {
+    test(`${name}: two tabs play one table: the other shows 遊戲已在另一個分頁開啟 and writes nothing until 在這裡玩`, async () => {
+      await twoTabs(() => shared.engine.newPage(), shared.server.url);
+    });
+  }
+
   test(`${name}: with the server gone the page loads again from its offline copy`, async () => {
     const page = await shared.engine.newPage();
     await helpers.open(page, shared.server.url);
@@ -586,4 +716,4 @@ function crossEngineCases(name) {
   });
 }
 
-module.exports = { crossEngineCases, helpers };
+module.exports = { crossEngineCases, helpers, twoTabs };

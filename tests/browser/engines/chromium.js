@@ -18,6 +18,7 @@ function wrap(page) {
     fill: (selector, text) => page.fill(selector, text),
     select: (selector, value) => page.selectOption(selector, value).then(() => undefined),
     problems: () => [...problems],
+    bringToFront: () => page.bringToFront(),
     close: () => page.close(),
   };
 }

@@ -34,6 +34,7 @@ function wrap(page) {
     fill: (selector, text) => page.locator(selector).fill(text),
     select: (selector, value) => page.select(selector, value).then(() => undefined),
     problems: () => [...problems],
+    bringToFront: () => page.bringToFront(),
     close: () => page.close(),
   };
 }

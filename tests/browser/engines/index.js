@@ -4,7 +4,8 @@
 //   engine.name, engine.version, await engine.newPage(), await engine.close()
 // page (the same in every engine):
 //   goto(url), reload(), evaluate(fn, arg) (fn runs in the page, may return a promise),
-//   click(selector), fill(selector, text), select(selector, value), problems(), close()
+//   click(selector), fill(selector, text), select(selector, value), problems(), close(),
+//   bringToFront() (not in webkit, which drives one window)
 // problems() lists the warnings and errors the page has logged and its uncaught errors so far.
 'use strict';
 
