@@ -172,40 +172,32 @@ test('two copies on one origin each keep their own offline copy and are two apps
   try {
     // Caches of a build from before they were named by scope, one per copy: /wordmole/'s and a copy's
     // that is gone from /old/. A copy drops only its own.
-    const origin = await fresh.context.newPage();
-    await origin.goto(`${server.origin}/`);
-    await origin.evaluate(async () => {
-      for (const [name, page] of [['wordmole-0.0.1-0000000000000000', '/wordmole/'], ['wordmole-0.0.0-0000000000000000', '/old/']]) {
-        await (await caches.open(name)).put(page, new Response('an older build'));
+    const page = await fresh.context.newPage();
+    await page.goto(`${server.origin}/`);
+    await page.evaluate(async () => {
+      for (const [name, copy] of [['wordmole-0.0.1-0000000000000000', '/wordmole/'], ['wordmole-0.0.0-0000000000000000', '/old/']]) {
+        await (await caches.open(name)).put(copy, new Response('an older build'));
       }
     });
-    await origin.close();
-    const pages = [];
+    // One tab visits each copy in turn (the two share the origin's storage, so one table plays at a time);
+    // each is an app of its own, known by its folder.
+    const session = await fresh.context.newCDPSession(page);
     for (const copy of copies) {
-      const page = await fresh.context.newPage();
       await helpers.open(page, `${server.origin}/${copy}/`);
       await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
-      pages.push(page);
+      assert.equal((await session.send('Page.getAppId')).appId, `${server.origin}/${copy}/`);
     }
-    // Each worker named its cache after its scope and left the other's.
-    const names = (await pages[0].evaluate(() => caches.keys())).filter((name) => name.includes(' '));
-    assert.deepEqual(names.map((name) => name.split(' ')[1]).sort(), ['/games/beta/', '/wordmole/']);
-    const older = (await pages[0].evaluate(() => caches.keys())).filter((name) => !name.includes(' '));
-    assert.deepEqual(older, ['wordmole-0.0.0-0000000000000000']);
-    // And each is an app of its own, known by its folder.
-    const ids = [];
-    for (const page of pages) {
-      const session = await fresh.context.newCDPSession(page);
-      ids.push((await session.send('Page.getAppId')).appId);
-    }
-    assert.deepEqual(ids, copies.map((copy) => `${server.origin}/${copy}/`));
+    // Each worker named its cache after its scope and left the other copy's.
+    const names = await page.evaluate(() => caches.keys());
+    assert.deepEqual(names.filter((name) => name.includes(' ')).map((name) => name.split(' ')[1]).sort(), ['/games/beta/', '/wordmole/']);
+    assert.deepEqual(names.filter((name) => !name.includes(' ')), ['wordmole-0.0.0-0000000000000000']);
 
     await fresh.context.setOffline(true);
-    for (const page of pages) {
-      await page.reload();
+    for (const copy of copies) {
+      await page.goto(`${server.origin}/${copy}/`);
       await page.waitForSelector('html.ready');
       await helpers.tap(page, 'Button_introduction');
-      assert.equal(await helpers.shown(page, 'Object_introduction'), true, page.url());
+      assert.equal(await helpers.shown(page, 'Object_introduction'), true, copy);
     }
   } finally {
     await fresh.context.setOffline(false);
