@@ -192,6 +192,8 @@ test('two copies on one origin each keep their own offline copy and are two apps
     assert.deepEqual(names.filter((name) => name.includes(' ')).map((name) => name.split(' ')[1]).sort(), ['/games/beta/', '/wordmole/']);
     assert.deepEqual(names.filter((name) => !name.includes(' ')), ['wordmole-0.0.0-0000000000000000']);
 
+    // Only the offline copies can answer now: the browser's HTTP cache holds the files as well.
+    await session.send('Network.clearBrowserCache');
     await fresh.context.setOffline(true);
     for (const copy of copies) {
       await page.goto(`${server.origin}/${copy}/`);
