@@ -116,6 +116,19 @@ TEST(PlayerNames, KeepsEachNameTrimmedWithoutControlsAndAtMostTwelveCharacters)
         {"abcdefghijk 參", "abcdefghijk"},
         {"\"a\\tb\"", "ab"},
         {"\"\"", ""},
+        // Nothing that turns the line's direction or hides: a name reads as typed, to its end.
+        {R"("\u202e明小\u202c")", "明小"},
+        {R"("\u2067阿\u200f華\u2069\u061c")", "阿華"},
+        {R"("\u200b小\u2060明\ufeff\u200c")", "小明"},
+        {R"("小\u2028明\u0085")", "小明"},
+        {R"("\u200d小明\u200d")", "小明"},
+        // The cut never splits what shows as one character.
+        {"一二三四五六七八九十壹👍🏽", "一二三四五六七八九十壹"},
+        {"一二三四五六七八九👨\u200d👩\u200d👧", "一二三四五六七八九"},
+        {"一二三四五六七八九十壹🇹🇼", "一二三四五六七八九十壹"},
+        {"一二三四五六七八九十壹e\u0301", "一二三四五六七八九十壹"},
+        {"👨\u200d👩\u200d👧🇹🇼", "👨\u200d👩\u200d👧🇹🇼"},
+        {"👍🏽a\u0301\u0302", "👍🏽a\u0301\u0302"},
     };
     TemporaryDirectory directory;
     Night night(directory.path());
@@ -228,6 +241,52 @@ TEST(PlayerNames, AreShownAsTypedNeverAsColourTags)
     for (std::size_t at; (at = seen.find("\u2060")) != std::string::npos;)
         seen.erase(at, 3);
     EXPECT_EQ(seen, "1號 </color>紅 +3");
+}
+
+// A typed word colours itself and nothing more, on every line that shows it: one hidden by its
+// colour, one that closes the line's colour to fake the rest of it.
+TEST(TypedWords, ReachNoFurtherThanThemselvesOnEveryLine)
+{
+    using platform::Color;
+    using platform::TextRun;
+    const Color blue{0x5E / 255.0f, 0xBC / 255.0f, 0xF0 / 255.0f, 1};
+    const Color red{1, 0x6F / 255.0f, 0x6F / 255.0f, 1};
+    const std::string hidden = "<color=#00000000>蘋果</color>";
+    const std::string faking = "香蕉</color>   平民：<color=#5EBCF0FF>假";
+    const std::string shown_closing = "香蕉<\u2060/color>   平民：";
+    TemporaryDirectory directory;
+    Night night(directory.path());
+    night.counts(2, 1, 0);
+    night.ok("type InputField_customPeople " + hidden);
+    night.ok("type InputField_customSpy " + faking);
+    night.ok("press Button_start");
+    night.game().round().order = {C, S, C};
+    night.ok("frames 2");
+    std::vector<std::vector<TextRun>> words;
+    while (night.run("state").at("Main.control") == "distribute_OK") {
+        night.ok("press Button_showHide");
+        if (night.visible("Text_cipher"))
+            words.push_back(platform::rich_text_runs(night.text("Text_cipher")));
+        night.ok("frames 2");
+    }
+    const std::vector<TextRun> civilian_word = {{"蘋果", std::nullopt}};
+    const std::vector<TextRun> spy_word = {{shown_closing, std::nullopt}, {"假", blue}};
+    EXPECT_EQ(words, (std::vector<std::vector<TextRun>>{civilian_word, spy_word, civilian_word}));
+
+    const std::vector<TextRun> answer
+        = {{"平民：", std::nullopt}, {"蘋果", blue}, {"   臥底：", std::nullopt}, {shown_closing, red}, {"假", blue}};
+    EXPECT_EQ(platform::rich_text_runs(night.text("Text_answer")), answer);
+
+    night.vote(2);
+    const auto recap = platform::rich_text_runs(night.text("Text_recap"));
+    ASSERT_GE(recap.size(), 5u);
+    const std::vector<TextRun> words_line(recap.end() - 5, recap.end());
+    const std::vector<TextRun> expected = {{"\n平民的詞：", std::nullopt},
+                                           {"蘋果", blue},
+                                           {"　臥底的詞：", std::nullopt},
+                                           {shown_closing, red},
+                                           {"假", blue}};
+    EXPECT_EQ(words_line, expected);
 }
 
 TEST(VoteSeats, FillTheVoteFieldAndLeaveOutSeatsAlreadyOut)
@@ -461,6 +520,32 @@ TEST(Scores, TheSetUpShowsThemAndResetNeedsASecondTap)
     EXPECT_EQ(night.points(), std::vector<int>{});
     EXPECT_FALSE(night.visible("Group_scores"));
     EXPECT_EQ(read_file(directory.path() / "Scores.json"), "{\"format\":1,\"points\":[],\"rounds\":0}\n");
+}
+
+// A hand-edited Scores.json with points no rounds could give reads as an empty table, as a damaged one does.
+TEST(Scores, AFileWithPointsOutOfRangeIsAnEmptyTable)
+{
+    struct Case {
+        const char* name;
+        Json kept;
+        std::vector<int> points;  // what the table holds once read
+    };
+    const int most = 2 * wordmole::most_win_points;  // what two rounds can give one seat
+    const Case cases[] = {
+        {"as kept", {{"format", 1}, {"rounds", 2}, {"points", {0, most, 3}}}, {0, most, 3}},
+        {"more than the rounds could give", {{"format", 1}, {"rounds", 2}, {"points", {0, most + 1, 3}}}, {}},
+        {"below nothing", {{"format", 1}, {"rounds", 2}, {"points", {-1, 1, 3}}}, {}},
+        {"a million points of no round", {{"format", 1}, {"rounds", 0}, {"points", {1000000}}}, {}},
+        {"more seats than a round has", {{"format", 1}, {"rounds", 1}, {"points", std::vector<int>(100, 0)}}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TemporaryDirectory directory;
+        std::ofstream(directory.path() / wordmole::scores_file_name) << c.kept.dump();
+        Night night(directory.path());
+        EXPECT_EQ(night.points(), c.points);
+        EXPECT_EQ(night.run("state").at("Scores").at("rounds"), c.points.empty() ? 0 : 2);
+    }
 }
 
 TEST(RoundRecap, TellsTheVotesInOrderAndBothWordsOnceWonAndSurvivesAReload)

@@ -14,6 +14,7 @@
 #include "round/temporality.hpp"
 #include "support/memory_storage.hpp"
 #include "support/round_fixture.hpp"
+#include "support/save_fixture.hpp"
 #include "support/test_game.hpp"
 
 #include <gtest/gtest.h>
@@ -479,6 +480,40 @@ TEST(RefusalReasons, AnEmptyCustomListSaysWhichListTheRoundUses)
     t->settle();
     EXPECT_TRUE(t->element("Text_roundNotice").visible());
     EXPECT_EQ(t->element("Text_roundNotice").text(), "自訂二還沒有詞，這局用謎組一的詞");
+}
+
+// A hand-edited save can hold a built-in list with no whole pair; a caption that falls back to
+// list 1 finds the same. The start says so, and stops as it did.
+TEST(RefusalReasons, AListWithoutAPairSaysSo)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> list_1;
+        const char* caption;
+        const char* reason;  // nullptr: the round starts
+    };
+    const Case cases[] = {
+        {"empty list 1", {}, "謎組一", "這個題庫沒有題目了"},
+        {"an empty custom list falls back to it", {}, "自訂三", "這個題庫沒有題目了"},
+        {"one pair left", {"蓮花", "菊花"}, "謎組一", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        wordmole::Data data = wordmole::testing::small_record();
+        data.puzzle_default_1 = c.list_1;
+        auto t = TestGame::with_save_file(wordmole::testing::file_of(data));
+        t->settle();
+        t->type("InputField_people", "2");
+        t->type("InputField_spy", "1");
+        t->choose(c.caption);
+        ASSERT_TRUE(t->press("Button_start"));
+        auto& label = t->element("Text_startReason");
+        EXPECT_EQ(label.active(), c.reason != nullptr);
+        if (c.reason) {
+            EXPECT_EQ(label.text(), c.reason);
+            EXPECT_EQ(t->game().main().control, "ready_OK");
+        }
+    }
 }
 
 TEST(Editor, SaysHowManyPairsWereSavedAndWhichHalfRowsWereNot)

@@ -92,6 +92,42 @@ TEST(RichText, SplitsColourTagsAndKeepsEverythingElseAsText)
     }
 }
 
+// A word set into a line of other text colours itself and nothing else: what follows it
+// keeps the line's own colour, and the word shows whatever it holds.
+TEST(RichText, AnEmbeddedWordReachesNoFurtherThanItself)
+{
+    const Color blue{0x5E / 255.0f, 0xBC / 255.0f, 0xF0 / 255.0f, 1};
+    const Color red{1, 0x6F / 255.0f, 0x6F / 255.0f, 1};
+    const Color purple{0xBD / 255.0f, 0x12 / 255.0f, 0xEE / 255.0f, 1};
+    const std::string joined_close = "<\u2060/color>";
+    struct Case {
+        const char* word;
+        std::vector<TextRun> runs;  // of "A：<blue>word</color> B"
+    };
+    const Case cases[] = {
+        {"蘋果", {{"A：", std::nullopt}, {"蘋果", blue}, {" B", std::nullopt}}},
+        // A closing tag it did not open would end the line's colour and fake the rest.
+        {"蘋果</color>   臥底：<color=#FF6F6FFF>蘋果",
+         {{"A：", std::nullopt}, {"蘋果" + joined_close + "   臥底：", blue}, {"蘋果", red}, {" B", std::nullopt}}},
+        // An invisible colour would hide it, and so would one as dark as the screen.
+        {"<color=#ff6f6f80>蘋果", {{"A：", std::nullopt}, {"蘋果", red}, {" B", std::nullopt}}},
+        {"<color=#00000000>蘋果</color>", {{"A：", std::nullopt}, {"蘋果", blue}, {" B", std::nullopt}}},
+        {"<color=#1E1040FF>蘋<color=#FF6F6FFF>果</color></color>",
+         {{"A：", std::nullopt}, {"蘋", blue}, {"果", red}, {" B", std::nullopt}}},
+        // One left open would colour the rest of the line.
+        {"<color=#FF6F6FFF><color=#FF6F6FFF>蘋果", {{"A：", std::nullopt}, {"蘋果", red}, {" B", std::nullopt}}},
+        // The eggs keep their look.
+        {"<color=#BD12EEFF>臥底(彩蛋)</color>", {{"A：", std::nullopt}, {"臥底(彩蛋)", purple}, {" B", std::nullopt}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.word);
+        const std::string line = "A：<color=#5EBCF0FF>" + platform::embedded_word(c.word) + "</color> B";
+        EXPECT_EQ(platform::rich_text_runs(line), c.runs);
+    }
+    const std::string egg = "<color=#BD12EEFF>臥底(彩蛋)</color>";
+    EXPECT_EQ(platform::embedded_word(egg), egg);
+}
+
 TEST(InputField, AndItsLabelAlwaysHoldTheSameText)
 {
     auto t = wordmole::testing::TestGame::fresh();

@@ -2,12 +2,15 @@
 // directory, as after a reload or a killed process.
 #include "driver.hpp"
 #include "party/round_keeper.hpp"
+#include "party/scores.hpp"
 #include "platform/storage.hpp"
+#include "round/temporality.hpp"
 #include "support/test_game.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -255,11 +258,43 @@ TEST(RoundKeeper, ARoundFileThatCannotBeReadOrIsAnotherBuildsIsDroppedWithALogLi
         table.deal(2, 1, 0);
         good = read_file(directory.path() / wordmole::round_file_name);
     }
-    const auto changed = [&](const std::function<void(Json&)>& change) {
-        Json kept = Json::parse(good);
+    // And one in the discussion with a civilian voted out: each part holds a piece.
+    std::string voted;
+    {
+        TemporaryDirectory directory;
+        Table table(directory.path());
+        table.deal(4, 1, 1);
+        table.whole_deal();
+        const auto order = table.state().at("Temporality").at("order").get<std::vector<int>>();
+        const auto civilian = std::find(order.begin(), order.end(), wordmole::role_civilian) - order.begin();
+        table.ok("type InputField_discuss " + std::to_string(civilian + 1));
+        table.ok("press Button_confirm");
+        voted = read_file(directory.path() / wordmole::round_file_name);
+    }
+    // And one the civilians won: the scores hold the round's award.
+    std::string won;
+    {
+        TemporaryDirectory directory;
+        Table table(directory.path());
+        table.deal(2, 1, 0);
+        table.whole_deal();
+        const auto order = table.state().at("Temporality").at("order").get<std::vector<int>>();
+        const auto spy = std::find(order.begin(), order.end(), wordmole::role_spy) - order.begin();
+        table.ok("type InputField_discuss " + std::to_string(spy + 1));
+        table.ok("press Button_confirm");
+        won = read_file(directory.path() / wordmole::round_file_name);
+    }
+    const auto changed_from = [](const std::string& text, const std::function<void(Json&)>& change) {
+        Json kept = Json::parse(text);
         change(kept);
         return kept.dump();
     };
+    const auto changed = [&](const std::function<void(Json&)>& change) { return changed_from(good, change); };
+    // A value of the voted round out of what that round could hold, by its path in the file.
+    const auto out_of_round = [&](const char* path, const Json& value) {
+        return changed_from(voted, [&](Json& k) { k[Json::json_pointer(path)] = value; });
+    };
+    const Json a_vote = Json::parse(voted).at("parts").at("votesToTakeBack").at(0);
     const struct {
         const char* name;
         std::string text;
@@ -279,6 +314,56 @@ TEST(RoundKeeper, ARoundFileThatCannotBeReadOrIsAnotherBuildsIsDroppedWithALogLi
          "kept round dropped: cannot be read ("},
         {"a counter past the deal", changed([](Json& k) { k["step"] = 99; }), "kept round dropped: cannot be read ("},
         {"a part's piece missing", changed([](Json& k) { k.erase("parts"); }), "kept round dropped: cannot be read ("},
+        // Values of the round it could not hold.
+        {"a million survivors", out_of_round("/round/int_survival_people", 1000000),
+         "kept round dropped: cannot be read ("},
+        {"survivors the seats do not have", out_of_round("/round/int_survival_total", 6),
+         "kept round dropped: cannot be read ("},
+        {"counts that make no round", out_of_round("/round/int_whiteboard", 2), "kept round dropped: cannot be read ("},
+        {"a discussion's counter far past the deal", out_of_round("/step", 1000000),
+         "kept round dropped: cannot be read ("},
+        {"the first speaker at seat 99", out_of_round("/parts/firstSpeaker/player", 99),
+         "kept round dropped: cannot be read ("},
+        {"a hundred thousand recap votes",
+         out_of_round("/parts/recap", Json(std::vector<Json>(100000, Json::array({1, 0})))),
+         "kept round dropped: cannot be read ("},
+        {"a recap vote of a seat still in", out_of_round("/parts/recap/0/0", 7),
+         "kept round dropped: cannot be read ("},
+        {"a timer far below nothing", out_of_round("/parts/timer/leftMs", -1000000000000LL),
+         "kept round dropped: cannot be read ("},
+        {"a timer above its full time", out_of_round("/parts/timer/leftMs", 1), "kept round dropped: cannot be read ("},
+        {"a vote to take back of the wrong shape", out_of_round("/parts/votesToTakeBack/0", Json::object({{"x", 1}})),
+         "kept round dropped: cannot be read ("},
+        {"a vote bringing back survivors the seats do not have",
+         out_of_round("/parts/votesToTakeBack/0/survival", Json::array({9, 9, 9, 9})),
+         "kept round dropped: cannot be read ("},
+        {"more votes to take back than seats",
+         out_of_round("/parts/votesToTakeBack", Json(std::vector<Json>(7, a_vote))),
+         "kept round dropped: cannot be read ("},
+        {"more blank's votes than seats", out_of_round("/parts/blankGuess/votes", 100000),
+         "kept round dropped: cannot be read ("},
+        {"a deal of the scores another length", out_of_round("/parts/scores/dealt", Json::array({0, 0, 1})),
+         "kept round dropped: cannot be read ("},
+        {"more scored votes than seats", out_of_round("/parts/scores/votes", 100000),
+         "kept round dropped: cannot be read ("},
+        {"a word seen that is no yes or no", out_of_round("/parts/wordSeen", "yes"),
+         "kept round dropped: cannot be read ("},
+        // The award of the won round: one win's points for every seat of the winning side, none for the others.
+        {"a win's points for a seat of the side that lost",
+         changed_from(won,
+                      [](Json& k) {
+                          Json& points = k["parts"]["scores"]["award"]["points"];
+                          for (auto& seat : points)
+                              seat = points.at(0).get<int>() + points.at(1).get<int>() + points.at(2).get<int>();
+                      }),
+         "kept round dropped: cannot be read ("},
+        {"more than a win gives",
+         changed_from(won,
+                      [](Json& k) {
+                          for (auto& seat : k["parts"]["scores"]["award"]["points"])
+                              seat = seat.get<int>() == 0 ? 0 : wordmole::most_win_points + 1;
+                      }),
+         "kept round dropped: cannot be read ("},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

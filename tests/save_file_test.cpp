@@ -347,6 +347,42 @@ TEST(SaveData, FailsOutsideTheListAndLeavesTheFileAlone)
     }
 }
 
+// A hand-edited file may hold a custom list of fewer than 45 pairs: a key given twice
+// reads as its last value, here []. Its rows are stored all the same, into a full list.
+TEST(SaveData, StoresIntoACustomListShorterThanItsRows)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Main&)> save;
+    };
+    const Case cases[] = {
+        {"one pair", [](Main& main) { main.SaveData("custom1", 0, "貓", "狗"); }},
+        {"the editor's rows",
+         [](Main& main) {
+             main.store_pairs("custom1", {{0, "貓", "狗"}});
+         }},
+    };
+    std::string file = small_record_file;
+    file.replace(file.find("}\n"), 2,
+                 R"(,"puzzle_custom_1":[]})"
+                 "\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto game = TestGame::with_save_file(file);
+        game->log();
+        ASSERT_TRUE(stored(*game).puzzle_custom_1.empty());
+
+        c.save(game->game().main());
+
+        std::vector<std::string> expected(90, "");
+        expected[0] = "貓";
+        expected[1] = "狗";
+        EXPECT_EQ(stored(*game).puzzle_custom_1, expected);
+        EXPECT_EQ(stored(*game).puzzle_custom_2, small_record().puzzle_custom_2);
+        EXPECT_EQ(game->log(), log_saved);
+    }
+}
+
 TEST(SaveData, StoresAnyLanguageTextAndKeepsTheVersion)
 {
     for (const char* language : {"English", "Chinese", "Klingon", "", " 中文\n"}) {

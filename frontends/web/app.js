@@ -211,8 +211,12 @@
     return outcome === contract.tap.Ran;
   }
 
-  // On the heap, not the stack: a pasted text can be of any length.
-  function setText(id, text) {
+  // On the heap, not the stack: a pasted text can be of any length. A lone
+  // surrogate (a half emoji typed or pasted) becomes U+FFFD first: the
+  // module's UTF-8 step would join it with the next unit into another
+  // character, or count it short.
+  function setText(id, typed) {
+    const text = typed.replace(/[\uD800-\uDFFF]/gu, '\uFFFD');
     const size = module.lengthBytesUTF8(text) + 1;
     const buffer = module._malloc(size);
     try {
@@ -471,16 +475,21 @@
   // The action that rides at the bottom of its screen (style.css).
   const ridingAction = ':scope > .primary, :scope > .vote-row';
 
-  // A field above its screen's riding action, where the two fit above the keyboard together: the page
-  // scrolls the action to its own place under the field, so it rides over nothing (neither the field
-  // nor the ones between them, which a finger aims at next). Says whether it did.
+  // A field above its screen's riding action, where the two fit above the keyboard together, or a field
+  // of the action itself: the page scrolls the action to its own place, so it rides over nothing (neither
+  // the field nor the ones above it, which a finger aims at next). Says whether it did.
   function showActionInPlace(field) {
     const action = field.closest('.screen')?.querySelector(ridingAction);
-    if (!action || action.contains(field) || action.closest('[hidden]')) return false;
+    if (!action || action.closest('[hidden]')) return false;
     const riding = action.getBoundingClientRect();
     action.style.position = 'static';
     const own = action.getBoundingClientRect();
     action.style.position = '';
+    // A field of the action itself: the action comes down to its own place, over nothing above it.
+    if (action.contains(field)) {
+      if (own.bottom > riding.bottom) window.scrollBy(0, own.bottom - riding.bottom);
+      return true;
+    }
     const box = field.getBoundingClientRect();
     const below = own.top >= box.bottom && own.left < box.right && box.left < own.right;
     const shift = own.bottom - riding.bottom;

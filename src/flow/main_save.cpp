@@ -40,6 +40,17 @@ void write_file(platform::Component& main, const Data& data)
     }
 }
 
+// A custom list that a pair of the editor's rows lies past the end of (a
+// hand-edited file: a key given twice reads as its last value, which may be
+// []) is filled up to its 45 pairs first; without that no row of it could be
+// stored again. Any other list keeps its length.
+void fill_rows(std::vector<std::string>& list, std::int64_t order)
+{
+    constexpr std::int64_t entries = 2 * std::int64_t{custom_list_pairs};
+    if (order >= 0 && order + 1 < entries && order + 1 >= static_cast<std::int64_t>(list.size()))
+        list.resize(static_cast<std::size_t>(entries));
+}
+
 // The last step of every save: the whole record and one line feed replace the
 // file, and only once it is written does the log say so.
 void write_record(platform::Component& main, const Data& data)
@@ -94,6 +105,7 @@ void Main::SaveData(const std::string& puzzle, int order, const std::string& peo
     const WordList* custom = find_word_list(&WordList::key, puzzle);
     if (custom && custom->custom()) {
         std::vector<std::string>& list = data.*custom->member;
+        fill_rows(list, order);
         entry(list, order, puzzle) = people;
         entry(list, std::int64_t{order} + 1, puzzle) = spy;
     }
@@ -111,6 +123,7 @@ void Main::store_pairs(const std::string& puzzle, const std::vector<StoredPair>&
     for (const StoredPair& pair : pairs) {
         if (custom && custom->custom()) {
             std::vector<std::string>& list = data.*custom->member;
+            fill_rows(list, pair.order);
             try {
                 // Both entries checked before either changes: a pair that fails leaves nothing behind.
                 entry(list, pair.order, puzzle);

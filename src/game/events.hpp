@@ -42,7 +42,9 @@ struct CustomPairDrawing {
 
 // Startgame took the counts and had no two typed words, but no pair came out
 // of the save (it could not be read or written, or its list gave no pair).
-struct PairNotTaken {};
+struct PairNotTaken {
+    bool no_pair = false;  // the save was read, but the list the round fell to holds no whole pair
+};
 
 // A write of Data.json failed (the storage refused it, the disk is full):
 // the file holds what it held before.

@@ -152,6 +152,33 @@ std::string BlankGuess::path() const
     return kept_path(storage(), blank_guess_file_name);
 }
 
+BlankGuess::Kept BlankGuess::kept_piece(const Json& parts, const Temporality& round)
+{
+    // A round kept by a build without the rule has nothing asked.
+    const auto kept = parts.find("blankGuess");
+    if (!kept)
+        return {};
+    const int players = static_cast<int>(round.order.size());
+    Kept piece;
+    piece.votes = kept->at("votes").get<int>();
+    require_kept(piece.votes >= 0 && piece.votes <= players, "the votes counted");
+    const Json& asked = kept->at("asked");
+    if (asked.is_null())
+        return piece;
+    const std::string status = asked.at("status").get<std::string>();
+    require_kept(status == "asking" || status == "wrong" || status == "won", "the guess's status");
+    const Asked guess{asked.at("player").get<int>(), asked.at("votes").get<int>(),
+                      status == "won"         ? Status::Won
+                          : status == "wrong" ? Status::Wrong
+                                              : Status::Asking};
+    // Asked once voted out, at a vote counted so far.
+    require_kept(guess.player >= 1 && guess.player <= players && round.order.at(guess.player - 1) == role_out,
+                 "the blank asked");
+    require_kept(guess.votes >= 1 && guess.votes <= piece.votes, "the vote that asked him");
+    piece.asked = guess;
+    return piece;
+}
+
 void BlankGuess::start()
 {
     m_switch_on = scene().find("Text_blankGuessRuleOn");
@@ -200,21 +227,11 @@ void BlankGuess::start()
         keeping.parts["blankGuess"] = {{"votes", m_votes}, {"asked", std::move(asked)}};
     });
     bus.subscribe<RoundResuming>([this](const RoundResuming& resuming) {
-        m_asked.reset();
-        m_votes = 0;
-        // A round kept by a build without the rule has nothing asked.
-        const auto kept = resuming.parts.find("blankGuess");
+        const std::optional<Kept> kept = resuming.piece("blankGuess", kept_piece);
         if (!kept)
-            return draw();
-        m_votes = kept->at("votes").get<int>();
-        const Json& asked = kept->at("asked");
-        if (!asked.is_null()) {
-            const std::string status = asked.at("status").get<std::string>();
-            m_asked = Asked{asked.at("player").get<int>(), asked.at("votes").get<int>(),
-                            status == "won"         ? Status::Won
-                                : status == "wrong" ? Status::Wrong
-                                                    : Status::Asking};
-        }
+            return;
+        m_votes = kept->votes;
+        m_asked = kept->asked;
         draw();
     });
     bus.subscribe<BlankGuessRuleAsked>([this](const BlankGuessRuleAsked& asked) { asked.on = m_rule; });

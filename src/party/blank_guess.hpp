@@ -5,12 +5,15 @@
 
 #include "platform/component.hpp"
 #include "platform/element.hpp"
+#include "platform/json.hpp"
 
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace wordmole {
+
+class Temporality;
 
 // The house rule's file name in the data directory (its storage key on the page).
 inline constexpr const char* blank_guess_file_name = "BlankGuess.json";
@@ -43,6 +46,13 @@ private:
         int votes = 0;
         Status status = Status::Asking;
     };
+
+    // The piece of a kept round, checked against `round`; throws platform::Json::exception otherwise.
+    struct Kept {
+        int votes = 0;
+        std::optional<Asked> asked;
+    };
+    static Kept kept_piece(const platform::Json& parts, const Temporality& round);
 
     void read_rule();
     void write_rule();

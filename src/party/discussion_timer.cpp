@@ -89,7 +89,10 @@ void DiscussionTimer::start()
         draw();
     });
     bus.subscribe<RoundDealt>([this](const auto&) {
+        // Nothing of the last round is kept with this one: its seats and its time may not fit it.
         m_first.reset();
+        m_speaker.reset();
+        m_left = 0;
         m_talking = false;
         m_running = false;
     });
@@ -110,7 +113,24 @@ void DiscussionTimer::start()
             {"ranOut", m_ran_out},
         };
     });
-    bus.subscribe<RoundResuming>([this](const RoundResuming& resuming) {
+    // A kept timer as this round and this setting could have left it.
+    const auto check = [this](const Json& parts, const Temporality& round) {
+        const auto kept = parts.find("timer");
+        if (!kept)
+            return true;
+        kept->at("talking").get<bool>();
+        kept->at("ranOut").get<bool>();
+        for (const char* key : {"speaker", "first"}) {
+            const std::optional<int> seat = optional_int(kept->at(key));
+            require_kept(!seat || (*seat >= 1 && static_cast<std::size_t>(*seat) <= round.order.size()), "a speaker");
+        }
+        const std::int64_t left = kept->at("leftMs").get<std::int64_t>();
+        require_kept(left >= 0 && left <= m_choice->ms, "the time left");
+        return true;
+    };
+    bus.subscribe<RoundResuming>([this, check](const RoundResuming& resuming) {
+        if (!resuming.piece("timer", check))
+            return;
         m_resumed = resuming.discussing;
         const auto kept = resuming.parts.find("timer");
         if (!kept) {

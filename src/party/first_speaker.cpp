@@ -31,20 +31,35 @@ void FirstSpeaker::start()
         if (entered.screen == Discuss && !std::exchange(m_resumed, false))
             draw();
     });
+    // Drawn anew when the discussion opens: until then the last round's seat, which may not be
+    // one of this round, is not kept with it.
+    bus.subscribe<RoundDealt>([this](const auto&) { m_drawn = false; });
     // A vote may put him out or decide the round; taking it back may undo either.
     bus.subscribe<VoteCounted>([this](const auto&) { show(); });
     bus.subscribe<VoteTakenBack>([this](const auto&) { show(); });
     // The blank's right guess decides the round, as a verdict does.
     bus.subscribe<BlankGuessWon>([this](const auto&) { show(); });
     bus.subscribe<RoundKeeping>([this](const RoundKeeping& keeping) {
-        keeping.parts["firstSpeaker"] = {{"player", m_player ? platform::Json(*m_player) : platform::Json(nullptr)},
-                                         {"shown", m_label && m_label->active()}};
+        keeping.parts["firstSpeaker"]
+            = {{"player", m_player && m_drawn ? platform::Json(*m_player) : platform::Json(nullptr)},
+               {"shown", m_label && m_label->active()}};
     });
-    bus.subscribe<RoundResuming>([this](const RoundResuming& resuming) {
-        const auto& kept = resuming.parts.at("firstSpeaker");
+    // The seat drawn, and whether its line shows.
+    const auto kept_piece = [](const platform::Json& parts, const Temporality& round) {
+        const auto& kept = parts.at("firstSpeaker");
         const auto& player = kept.at("player");
         const bool shown = kept.at("shown").get<bool>();
-        m_player = player.is_null() ? std::nullopt : std::optional<int>(player.get<int>());
+        const std::optional<int> seat = player.is_null() ? std::nullopt : std::optional<int>(player.get<int>());
+        require_kept(!seat || (*seat >= 1 && static_cast<std::size_t>(*seat) <= round.order.size()), "the seat drawn");
+        return std::pair(seat, shown);
+    };
+    bus.subscribe<RoundResuming>([this, kept_piece](const RoundResuming& resuming) {
+        const auto kept = resuming.piece("firstSpeaker", kept_piece);
+        if (!kept)
+            return;
+        const auto [player, shown] = *kept;
+        m_player = player;
+        m_drawn = player.has_value();
         m_resumed = resuming.discussing;
         if (!m_label)
             return;
@@ -62,6 +77,7 @@ std::string FirstSpeaker::line(int player, std::string_view name)
 void FirstSpeaker::draw()
 {
     m_player.reset();
+    m_drawn = true;
     // A scene without the label has the feature off, and draws nothing.
     if (!m_label)
         return;

@@ -28,6 +28,7 @@ private:
     platform::Element* m_label = nullptr;
     std::optional<int> m_player;
     bool m_resumed = false;  // a resumed discussion keeps the speaker it had
+    bool m_drawn = false;    // m_player was drawn for the round in progress
 };
 
 }

@@ -24,8 +24,12 @@ void Redeal::start()
     bus.subscribe<WordShown>([this](const auto&) { m_word_seen = true; });
     // A reload must not turn a deal whose words were seen into one that leaves at once.
     bus.subscribe<RoundKeeping>([this](const RoundKeeping& keeping) { keeping.parts["wordSeen"] = m_word_seen; });
-    bus.subscribe<RoundResuming>(
-        [this](const RoundResuming& resuming) { m_word_seen = resuming.parts.value("wordSeen", false); });
+    bus.subscribe<RoundResuming>([this](const RoundResuming& resuming) {
+        const auto seen = resuming.piece(
+            "wordSeen", [](const platform::Json& parts, const auto&) { return parts.value("wordSeen", false); });
+        if (seen)
+            m_word_seen = *seen;
+    });
     bus.subscribe<TapArriving>([this](const TapArriving& tap) {
         if (!m_button.is(tap.button) || !m_word_seen || m_button.armed_at(tap.now))
             return;

@@ -31,6 +31,11 @@ void RefusalReasons::start()
     };
     bus.subscribe<StartRefused>([show_start](const StartRefused& refused) { show_start(refused.reason); });
     bus.subscribe<StartReason>([show_start](const StartReason& news) { show_start(news.text); });
+    // A hand-edited save can leave a built-in list without a pair: nothing refills it until one is drawn.
+    bus.subscribe<PairNotTaken>([show_start](const PairNotTaken& missed) {
+        if (missed.no_pair)
+            show_start(std::string(no_pair_reason));
+    });
     bus.subscribe<VoteRefused>([this, &ui](const VoteRefused& refused) {
         m_message.hide();
         if (!m_vote_label)

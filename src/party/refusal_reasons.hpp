@@ -5,7 +5,12 @@
 #include "platform/component.hpp"
 #include "platform/element.hpp"
 
+#include <string_view>
+
 namespace wordmole {
+
+// Told when the list a round would deal from holds no whole pair.
+inline constexpr std::string_view no_pair_reason = "這個題庫沒有題目了";
 
 class RefusalReasons final : public platform::Component {
 public:

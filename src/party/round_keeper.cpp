@@ -238,6 +238,10 @@ void RoundKeeper::resume()
         for (const int role : round.order)
             require(role >= role_civilian && role <= role_out, "a seat holds no role");
         require(round.cipher_people && round.cipher_spy, "the round has no words");
+        require(survivors_fit({round.int_people, round.int_spy, round.int_whiteboard}, round.order,
+                              {round.int_survival_people, round.int_survival_spy, round.int_survival_whiteboard},
+                              round.int_survival_total),
+                "the survivors do not match the seats");
 
         const std::string word = kept.at("screen").get<std::string>();
         require(word == "distribute" || word == "discuss", "no round screen");
@@ -248,6 +252,8 @@ void RoundKeeper::resume()
             require(step % 4 == 3 && step < 4 * players + 3, "the deal's counter is out of the round");
         } else {
             require(step >= 4 * players + 3, "the deal's counter is before the discussion");
+            // A tap or two may land after the last hide, before the discussion hides the button.
+            require(step <= 4 * players + 7, "the deal's counter is past the discussion");
         }
         texts = kept.at("texts");
         for (const char* key : {"playerNumber", "survival", "identity", "heading", "answer"})
@@ -257,6 +263,10 @@ void RoundKeeper::resume()
                    shown.at("confirm").get<bool>()};
         parts = kept.at("parts");
         require(parts.is_object(), "no parts");
+        std::string problem;
+        events().publish(RoundResuming{parts, round, screen == Discuss, &problem});
+        if (!problem.empty())
+            throw Unreadable{problem};
     } catch (const Unreadable& failure) {
         return drop("cannot be read (" + failure.why + ")");
     } catch (const Json::exception& failure) {
@@ -291,7 +301,7 @@ void RoundKeeper::resume()
     } else {
         put_text(ui.Text_playerNumber, texts.at("playerNumber").get<std::string>());
     }
-    events().publish(RoundResuming{parts, screen == Discuss});
+    events().publish(RoundResuming{parts, state, screen == Discuss});
 
     m_active = true;
     m_relayout = screen;

@@ -9,10 +9,30 @@
 #include "platform/events.hpp"
 #include "platform/frame_loop.hpp"
 #include "platform/json.hpp"
+#include "platform/rich_text.hpp"
 #include "platform/scene.hpp"
 #include "round/temporality.hpp"
 
 namespace wordmole {
+
+namespace {
+
+// The votes a kept round tells back, each a seat now out with the role it had.
+std::vector<std::pair<int, int>> kept_outs(const platform::Json& parts, const Temporality& round)
+{
+    if (!parts.contains("recap"))
+        return {};
+    const auto outs = parts.at("recap").get<std::vector<std::pair<int, int>>>();
+    const int players = static_cast<int>(round.order.size());
+    require_kept(outs.size() <= round.order.size(), "the votes told back");
+    for (const auto& [seat, role] : outs)
+        require_kept(seat >= 1 && seat <= players && round.order.at(seat - 1) == role_out && role >= role_civilian
+                         && role <= role_blank,
+                     "a vote told back");
+    return outs;
+}
+
+}
 
 std::string RoundRecap::text(const std::vector<std::pair<int, int>>& outs, const std::function<std::string(int)>& label,
                              const std::string& people_word, const std::string& spy_word)
@@ -26,9 +46,9 @@ std::string RoundRecap::text(const std::vector<std::pair<int, int>>& outs, const
                          "第" + std::to_string(vote + 1) + "位出局：" + label(seat) + "（" + role_name(role) + "）")
             + "\n";
     }
-    // Typed words are the players' own text: shown as typed, never as markup.
-    text += "平民的詞：" + coloured(role_civilian, plain_text(people_word)) + "　臥底的詞："
-        + coloured(role_spy, plain_text(spy_word));
+    // The words colour themselves and nothing more.
+    text += "平民的詞：" + coloured(role_civilian, platform::embedded_word(people_word)) + "　臥底的詞："
+        + coloured(role_spy, platform::embedded_word(spy_word));
     return text;
 }
 
@@ -45,10 +65,10 @@ void RoundRecap::start()
     });
     bus.subscribe<RoundKeeping>([this](const RoundKeeping& keeping) { keeping.parts["recap"] = m_outs; });
     bus.subscribe<RoundResuming>([this](const RoundResuming& resuming) {
-        m_outs.clear();
-        if (resuming.parts.contains("recap"))
-            m_outs = resuming.parts.at("recap").get<std::vector<std::pair<int, int>>>();
-        draw();
+        if (auto outs = resuming.piece("recap", kept_outs)) {
+            m_outs = std::move(*outs);
+            draw();
+        }
     });
     bus.subscribe<BlankGuessWon>([this](const auto&) { draw(); });
     bus.subscribe<ScreenEntered>([this](const auto&) { draw(); });

@@ -12,6 +12,7 @@
 #include "platform/json.hpp"
 #include "platform/scene.hpp"
 #include "platform/storage.hpp"
+#include "round/set_up.hpp"
 #include "round/verdict.hpp"
 
 #include <algorithm>
@@ -134,6 +135,37 @@ std::vector<int> Scores::round_points() const
     return m_award ? m_award->points : std::vector<int>();
 }
 
+std::optional<Scores::Kept> Scores::kept_piece(const Json& parts, const Temporality& round)
+{
+    if (!parts.contains("scores"))
+        return std::nullopt;
+    const Json& kept = parts.at("scores");
+    const int players = static_cast<int>(round.order.size());
+    Kept piece;
+    piece.dealt = kept.at("dealt").get<std::vector<int>>();
+    require_kept(piece.dealt.size() == round.order.size(), "the deal");
+    for (const int role : piece.dealt)
+        require_kept(role >= role_civilian && role <= role_blank, "a seat of the deal");
+    piece.votes = kept.at("votes").get<int>();
+    require_kept(piece.votes >= 0 && piece.votes <= players, "the votes counted");
+    const Json& award = kept.at("award");
+    if (award.is_null())
+        return piece;
+    Award won{award.at("winner").get<int>(), award.at("points").get<std::vector<int>>(), award.at("votes").get<int>()};
+    require_kept(won.winner >= role_civilian && won.winner <= role_blank, "the side that won");
+    require_kept(won.votes >= 0 && won.votes <= piece.votes, "the vote that won");
+    // What award() gives a deal: one win's points, the same for every seat of the side that won, and
+    // none for the others; a take-back takes off what it holds.
+    require_kept(won.points.size() == piece.dealt.size(), "the points of the round");
+    const int side_points = won.points.empty() ? 0 : *std::max_element(won.points.begin(), won.points.end());
+    require_kept(side_points >= 1 && side_points <= most_win_points, "the points of the round");
+    for (std::size_t seat = 0; seat < won.points.size(); ++seat)
+        require_kept(won.points[seat] == (piece.dealt[seat] == won.winner ? side_points : 0),
+                     "a seat's points of the round");
+    piece.award = std::move(won);
+    return piece;
+}
+
 void Scores::start()
 {
     m_round_line = scene().find("Text_roundPoints");
@@ -187,16 +219,15 @@ void Scores::start()
         keeping.parts["scores"] = {{"dealt", m_dealt}, {"votes", m_votes}, {"award", std::move(award)}};
     });
     bus.subscribe<RoundResuming>([this](const RoundResuming& resuming) {
-        m_award.reset();
-        if (!resuming.parts.contains("scores"))
+        auto kept = resuming.piece("scores", kept_piece);
+        if (!kept)
             return;
-        const Json& kept = resuming.parts.at("scores");
-        m_dealt = kept.at("dealt").get<std::vector<int>>();
-        m_votes = kept.at("votes").get<int>();
-        const Json& award = kept.at("award");
-        if (!award.is_null())
-            m_award = Award{award.at("winner").get<int>(), award.at("points").get<std::vector<int>>(),
-                            award.at("votes").get<int>()};
+        m_award.reset();
+        if (!*kept)
+            return;
+        m_dealt = std::move((*kept)->dealt);
+        m_votes = (*kept)->votes;
+        m_award = std::move((*kept)->award);
         draw();
     });
     bus.subscribe<platform::CommandEnded>([this](const auto&) { draw(); });
@@ -265,6 +296,10 @@ void Scores::read()
             return;
         m_points = kept->at("points").get<std::vector<int>>();
         m_rounds = std::max(0, kept->at("rounds").get<int>());
+        // No seat beyond a round's players, none with more than every round could give it.
+        require_kept(m_points.size() <= static_cast<std::size_t>(max_players), "a seat");
+        for (const int points : m_points)
+            require_kept(points >= 0 && points <= std::int64_t{most_win_points} * m_rounds, "a seat's points");
     } catch (const Json::exception&) {
         // A damaged file is an empty table; the next verdict writes it again.
         m_points.clear();

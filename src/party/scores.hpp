@@ -5,6 +5,7 @@
 #include "party/armed_button.hpp"
 #include "platform/component.hpp"
 #include "platform/element.hpp"
+#include "platform/json.hpp"
 #include "round/set_up.hpp"
 #include "round/temporality.hpp"
 
@@ -59,6 +60,15 @@ private:
         std::vector<int> points;  // per seat
         int votes = 0;            // the counted votes when it was won: a take-back below undoes it
     };
+    // The piece of a kept round, checked against `round` (nothing when it has none);
+    // throws platform::Json::exception otherwise.
+    struct Kept {
+        std::vector<int> dealt;
+        int votes = 0;
+        std::optional<Award> award;
+    };
+    static std::optional<Kept> kept_piece(const platform::Json& parts, const Temporality& round);
+
     void award(int winner);
     void take_back();
     void read();

@@ -16,6 +16,7 @@ class Element;
 namespace wordmole {
 
 enum class TapOutcome;
+class Temporality;
 
 // The latest counted vote was taken back: the round stands as it did before it.
 struct VoteTakenBack {};
@@ -69,9 +70,45 @@ struct TapArriving {
 struct RoundKeeping {
     platform::Json& parts;
 };
+// A kept round comes back, in two rounds of this: first each part that holds a
+// piece of it checks that piece against `round` (`problem` is set, and nothing
+// is put in place), then, when no part found one, each puts its piece back.
 struct RoundResuming {
     const platform::Json& parts;
-    bool discussing = false;  // resumed on the discussion screen, not in the deal
-};
+    const Temporality& round;
+    bool discussing = false;         // resumed on the discussion screen, not in the deal
+    std::string* problem = nullptr;  // while checking: what the first part to find one found wrong
 
+    // What `read` makes of the part's piece (it throws platform::Json::exception
+    // for a wrong shape or a value this round could not hold); nothing while
+    // checking, when such a failure is told as the problem of `piece`.
+    template<class Read>
+    auto piece(const char* name, Read read) const -> std::optional<decltype(read(parts, round))>
+    {
+        if (!problem)
+            return read(parts, round);
+        check(name, &read, [](const void* reader, const RoundResuming& resuming) {
+            (*static_cast<const Read*>(reader))(resuming.parts, resuming.round);
+        });
+        return std::nullopt;
+    }
+
+private:
+    // The checking round of piece(), once for every part rather than once per part.
+    void check(const char* name, const void* reader, void (*run)(const void*, const RoundResuming&)) const
+    {
+        try {
+            run(reader, *this);
+        } catch (const platform::Json::exception& failure) {
+            if (problem->empty())
+                *problem = std::string(name) + ": " + failure.what();
+        }
+    }
+};
+// A part's check of one kept value: one out of the round fails as a wrong shape does.
+inline void require_kept(bool holds, const char* what)
+{
+    if (!holds)
+        throw platform::Json::exception(std::string(what) + " is out of the round");
+}
 }

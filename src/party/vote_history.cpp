@@ -9,6 +9,7 @@
 #include "platform/frame_loop.hpp"
 #include "platform/json.hpp"
 #include "platform/scene.hpp"
+#include "round/set_up.hpp"
 #include "round/temporality.hpp"
 
 #include <array>
@@ -49,10 +50,8 @@ void VoteHistory::start()
         keeping.parts["votesToTakeBack"] = std::move(votes);
     });
     bus.subscribe<RoundResuming>([this](const RoundResuming& resuming) {
-        std::vector<Before> votes;
-        for (const Json& vote : resuming.parts.at("votesToTakeBack"))
-            votes.push_back(from_json(vote));
-        m_votes = std::move(votes);
+        if (auto votes = resuming.piece("votesToTakeBack", kept_votes))
+            m_votes = std::move(*votes);
     });
     // What a command changed shows at once, not a frame later.
     bus.subscribe<platform::CommandEnded>([this](const auto&) { show_button(); });
@@ -146,6 +145,23 @@ VoteHistory::Before VoteHistory::from_json(const Json& kept)
     before.entry_on = kept.at("entryOn").get<bool>();
     before.confirm_on = kept.at("confirmOn").get<bool>();
     return before;
+}
+
+std::vector<VoteHistory::Before> VoteHistory::kept_votes(const Json& parts, const Temporality& round)
+{
+    const Counts dealt{round.int_people, round.int_spy, round.int_whiteboard};
+    std::vector<Before> votes;
+    for (const Json& vote : parts.at("votesToTakeBack")) {
+        require_kept(votes.size() < round.order.size(), "a vote");
+        Before before = from_json(vote);
+        // Each vote brings back a round this one could have been before it.
+        require_kept(survivors_fit(dealt, before.order,
+                                   {before.survival_people, before.survival_spy, before.survival_whiteboard},
+                                   before.survival_total),
+                     "the round before a vote");
+        votes.push_back(std::move(before));
+    }
+    return votes;
 }
 
 void VoteHistory::undoVote()

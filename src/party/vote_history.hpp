@@ -46,6 +46,8 @@ private:
     // A vote as the kept round holds it, and back.
     static platform::Json to_json(const Before& before);
     static Before from_json(const platform::Json& kept);
+    // The votes a kept round holds, each checked against `round`; throws platform::Json::exception otherwise.
+    static std::vector<Before> kept_votes(const platform::Json& parts, const Temporality& round);
     void restore(const Before& before);
     void show_button();
 

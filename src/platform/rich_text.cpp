@@ -1,6 +1,8 @@
 // Colour tag parsing for text labels.
 #include "platform/rich_text.hpp"
 
+#include <vector>
+
 namespace platform {
 
 namespace {
@@ -79,4 +81,79 @@ std::vector<TextRun> rich_text_runs(std::string_view text)
     return runs;
 }
 
+namespace {
+
+constexpr std::string_view word_joiner = "\u2060";
+
+// Whether a word drawn opaque in `color` reads on the game's dark screens: about
+// 3:1 against them, with a square for the sRGB curve. The game's own colours
+// (the roles', the eggs') all do.
+bool readable(const Color& color)
+{
+    return 0.2126f * color.r * color.r + 0.7152f * color.g * color.g + 0.0722f * color.b * color.b >= 0.1f;
+}
+
+// Whether `rest` (from a "<") could be, or could become with text after it, a colour tag.
+bool could_be_tag(std::string_view rest)
+{
+    const auto begins = [&rest](std::string_view tag) {
+        return rest.starts_with(tag.substr(0, 2)) && (rest.starts_with(tag) || tag.starts_with(rest));
+    };
+    return begins(open_prefix) || begins(close_tag);
+}
+
+}
+
+std::string literal_text(std::string_view text)
+{
+    std::string shown;
+    shown.reserve(text.size());
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        shown += text[at];
+        if (text[at] == '<' && could_be_tag(text.substr(at)))
+            shown += word_joiner;
+    }
+    return shown;
+}
+
+std::string embedded_word(std::string_view word)
+{
+    std::string shown;
+    shown.reserve(word.size() + 16);
+    std::vector<bool> open;  // per tag the word opened and has not closed: whether it is drawn
+    for (std::size_t at = 0; at < word.size();) {
+        const std::string_view rest = word.substr(at);
+        if (rest[0] != '<') {
+            shown += rest[0];
+            ++at;
+            continue;
+        }
+        if (const std::optional<Color> color = opening_tag(rest)) {
+            // The colour as written, made opaque; one too dark to read leaves the word in the colour around it.
+            open.push_back(readable(*color));
+            if (open.back()) {
+                shown += rest.substr(0, open_length - 3);
+                shown += "FF>";
+            }
+            at += open_length;
+            continue;
+        }
+        if (rest.starts_with(close_tag) && !open.empty()) {
+            if (open.back())
+                shown += close_tag;
+            open.pop_back();
+            at += close_tag.size();
+            continue;
+        }
+        shown += '<';
+        if (could_be_tag(rest))
+            shown += word_joiner;
+        ++at;
+    }
+    for (const bool drawn : open) {
+        if (drawn)
+            shown += close_tag;
+    }
+    return shown;
+}
 }

@@ -34,4 +34,15 @@ inline std::size_t utf8_length(const unsigned char* p, const unsigned char* end)
     return 0;
 }
 
+// The code point of the well-formed sequence of `length` bytes at `p`, as
+// utf8_length measured it (1 for a byte below 0x80).
+inline char32_t utf8_code_point(const unsigned char* p, std::size_t length)
+{
+    if (length == 1)
+        return p[0];
+    char32_t point = p[0] & (0x7F >> length);
+    for (std::size_t at = 1; at < length; ++at)
+        point = (point << 6) | (p[at] & 0x3F);
+    return point;
+}
 }

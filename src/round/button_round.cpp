@@ -9,6 +9,7 @@
 #include "platform/failure.hpp"
 #include "platform/parse_int.hpp"
 #include "platform/random.hpp"
+#include "platform/rich_text.hpp"
 #include "round/set_up.hpp"
 #include "round/temporality.hpp"
 #include "round/verdict.hpp"
@@ -100,8 +101,8 @@ struct WordPair {
 // dropdown names (list 1 for any other caption, or a custom list that holds no
 // pair yet). A built-in pair is consumed from the save file and dealt either
 // way round; a custom pair is dealt as written and stays, drawn by the table's
-// own deal when it has one.
-WordPair pick_pair(Main& main, TextControl& ui, platform::Random& generator, platform::Events& events)
+// own deal when it has one. `no_pair` is set when that list holds no whole pair.
+WordPair pick_pair(Main& main, TextControl& ui, platform::Random& generator, platform::Events& events, bool& no_pair)
 {
     const std::string custom_people = ui.InputField_customPeople->text();
     const std::string custom_spy = ui.InputField_customSpy->text();
@@ -129,6 +130,7 @@ WordPair pick_pair(Main& main, TextControl& ui, platform::Random& generator, pla
         from = &word_lists.front();
         list = data.*from->member;
     }
+    no_pair = list.size() < 2;
     if (list.empty())
         throw platform::Failure("no word pair to play: built-in list 1 is empty");
 
@@ -175,8 +177,8 @@ void fill_round(Temporality& state, TextControl& ui, const Counts& counts, std::
     state.int_survival_total = counts.total();
 
     // Shown only when a player asks for the answer.
-    ui.Text_answer->set_text("平民：" + coloured(role_civilian, pair.people) + "   臥底："
-                             + coloured(role_spy, pair.spy));
+    ui.Text_answer->set_text("平民：" + coloured(role_civilian, platform::embedded_word(pair.people)) + "   臥底："
+                             + coloured(role_spy, platform::embedded_word(pair.spy)));
     ui.Text_survival->set_text(survival_line(counts.people, counts.spy, counts.whiteboard));
 }
 
@@ -193,11 +195,12 @@ void Button::Startgame()
     std::vector<int> order = deal(*counts, generator);
     const bool typed = !ui.InputField_customPeople->text().empty() && !ui.InputField_customSpy->text().empty();
     WordPair pair;
+    bool no_pair = false;
     try {
-        pair = pick_pair(main(), ui, generator, events());
+        pair = pick_pair(main(), ui, generator, events(), no_pair);
     } catch (const std::exception&) {
         if (!typed)
-            events().publish(PairNotTaken{});
+            events().publish(PairNotTaken{no_pair});
         throw;
     }
     fill_round(round(), ui, *counts, std::move(order), pair);
@@ -220,9 +223,9 @@ void Button::showHide()
         const int player = step / 4;
         const int role = state.order.at(player - 1);
         if (role == role_civilian)
-            ui.Text_cipher->set_text(state.cipher_people.value_or(""));
+            ui.Text_cipher->set_text(platform::embedded_word(state.cipher_people.value_or("")));
         else if (role == role_spy)
-            ui.Text_cipher->set_text(state.cipher_spy.value_or(""));
+            ui.Text_cipher->set_text(platform::embedded_word(state.cipher_spy.value_or("")));
         else if (role == role_blank)
             ui.Text_cipher->set_text("白板加油");
         ui.Text_cipher->set_active(true);

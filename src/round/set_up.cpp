@@ -1,6 +1,10 @@
 // The set-up's table of count rules and what each tells the players.
 #include "round/set_up.hpp"
 
+#include "round/temporality.hpp"
+
+#include <algorithm>
+
 namespace wordmole {
 
 namespace {
@@ -39,4 +43,14 @@ const SetUpCheck* failed_check(const Counts& counts)
     return nullptr;
 }
 
+bool survivors_fit(const Counts& dealt, const std::vector<int>& order, const Counts& survivors, int total)
+{
+    if (failed_check(dealt) || order.size() != static_cast<std::size_t>(dealt.total()))
+        return false;
+    const auto seats = [&order](int role) { return static_cast<int>(std::count(order.begin(), order.end(), role)); };
+    return seats(role_civilian) == survivors.people && seats(role_spy) == survivors.spy
+        && seats(role_blank) == survivors.whiteboard && survivors.people <= dealt.people && survivors.spy <= dealt.spy
+        && survivors.whiteboard <= dealt.whiteboard && total == survivors.total()
+        && seats(role_out) == dealt.total() - total;
+}
 }

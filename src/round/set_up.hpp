@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace wordmole {
 
@@ -39,4 +40,9 @@ struct SetUpCheck {
 // nullptr when they make a round.
 const SetUpCheck* failed_check(const Counts& counts);
 
+// Whether survivors of these counts, and the role codes of `order` (one per
+// seat), could stand after a round dealt with `dealt` and voted on: the
+// counts make a round, each role's survivors are its seats still in and no
+// more than were dealt, and `total` is their sum.
+bool survivors_fit(const Counts& dealt, const std::vector<int>& order, const Counts& survivors, int total);
 }

@@ -99,3 +99,26 @@ test('a very long pasted text reaches the game whole', async () => {
   assert.deepEqual(errors, []);
   await page.close();
 });
+
+test('a lone surrogate typed in the editor is stored as U+FFFD, never as another character', async () => {
+  const page = await shared.browser.context.newPage();
+  await helpers.open(page, shared.server.url);
+  await helpers.tap(page, 'Button_option');
+  await helpers.tap(page, 'Button_custom2');
+  // Half of an emoji at the end, and the other half alone before a word: as a keyboard or a cut paste leaves them.
+  const typed = ['貓\uD83D', '\uDC00狗'];
+  const rows = page.locator('[data-name="Rows"] input');
+  for (const [at, text] of typed.entries()) {
+    await rows.nth(at).evaluate((input, value) => {
+      input.value = value;
+      input.dispatchEvent(new Event('input', { bubbles: true }));
+    }, text);
+  }
+  await helpers.tap(page, 'Button_save');
+  const stored = await page.evaluate(() => {
+    const key = Object.keys(localStorage).find((name) => name.endsWith('Data.json'));
+    return JSON.parse(localStorage.getItem(key)).puzzle_custom_2.slice(0, 2);
+  });
+  assert.deepEqual(stored, ['貓\uFFFD', '\uFFFD狗']);
+  await page.close();
+});
