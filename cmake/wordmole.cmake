@@ -17,15 +17,22 @@ function(wordmole_add_folders target)
   endforeach()
 endfunction()
 
-# wordmole_add_test(<file.cpp> [libraries...]): one CTest test per test file,
-# named after the file, linked with GoogleTest's main.
+# wordmole_add_test(<file.cpp> [libraries...]): a test program per test file,
+# named after the file and linked with GoogleTest's main, each of its cases a
+# CTest test of its own (`<file>.<Suite>.<Case>`), so a failure names its case.
+# The labels the file's cases carry are in wordmole_test_labels_<file>.
+include(GoogleTest)
 function(wordmole_add_test file)
   get_filename_component(name ${file} NAME_WE)
   add_executable(${name} ${file})
   target_link_libraries(${name} PRIVATE GTest::gtest_main ${ARGN})
-  add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "WORDMOLE_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  set(properties ENVIRONMENT "WORDMOLE_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  if(DEFINED wordmole_test_labels_${name})
+    list(APPEND properties LABELS "${wordmole_test_labels_${name}}")
+  endif()
+  # Listed when ctest runs, not at build time, so a sanitizer build's start-up
+  # is paid by the tests alone.
+  gtest_discover_tests(${name} TEST_PREFIX "${name}." DISCOVERY_MODE PRE_TEST PROPERTIES ${properties})
 endfunction()
 
 # wordmole_embed_text(<input> <output.cpp> <function>): a C++ source whose

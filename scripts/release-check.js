@@ -4,6 +4,7 @@
 // with), and taps a round to its verdict in the chromium on PATH.
 // Run: node scripts/release-check.js build/release/wordmole-VERSION-linux-ARCH.tar.gz
 'use strict';
+require('./lib/help.js')(__filename);
 
 const assert = require('node:assert/strict');
 const { execFileSync, spawn } = require('node:child_process');

@@ -3,6 +3,7 @@
 // it got: status, bytes received, time, and the server's resident memory after it.
 // Usage: node scripts/serve-attacks.js [program] [web-dir]   (default: build/native/wordmole, build/web/dist)
 'use strict';
+require('./lib/help.js')(__filename);
 
 const { spawn } = require('node:child_process');
 const fs = require('node:fs');

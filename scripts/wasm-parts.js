@@ -7,6 +7,7 @@
 //   cmake --build build/web-names --target wordmole_web
 //   node scripts/wasm-parts.js build/web-names/dist/wordmole.wasm [--top N]
 'use strict';
+require('./lib/help.js')(__filename);
 
 const fs = require('node:fs');
 const zlib = require('node:zlib');

@@ -4,6 +4,7 @@
 // 3:1 for large text (24 px, or 18.66 px bold). Exits 1 if any text falls short.
 // Needs the native and web builds and a CJK font (Debian's fonts-noto-cjk). Run: node scripts/web-contrast.js
 'use strict';
+require('./lib/help.js')(__filename);
 
 const { launch, serve } = require('../tests/browser/chromium.js');
 const { measureContrast } = require('../tests/browser/contrast.js');

@@ -4,6 +4,7 @@
 // same to the eye for this flat drawing. Needs Debian's pngquant and zopfli.
 // Run after changing the SVG: node scripts/web-icons.js [file...] (only the named icons; default all)
 'use strict';
+require('./lib/help.js')(__filename);
 
 const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');

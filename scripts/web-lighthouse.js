@@ -6,6 +6,7 @@
 // Lighthouse is not among the test packages (it is most of them): the first run installs the pinned version
 // below into build/lighthouse with npm, later runs reuse it.
 'use strict';
+require('./lib/help.js')(__filename);
 
 const fs = require('node:fs');
 const os = require('node:os');

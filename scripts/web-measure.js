@@ -4,6 +4,7 @@
 // mutations of idle frames on the introduction screen (the goal is none).
 // Needs the native and web builds. Run: node scripts/web-measure.js [loads, default 15]
 'use strict';
+require('./lib/help.js')(__filename);
 
 const fs = require('node:fs');
 const path = require('node:path');

@@ -5,6 +5,7 @@
 // (Debian: fonts-noto-cjk).
 // Run: node scripts/web-screenshots.js [output folder]
 'use strict';
+require('./lib/help.js')(__filename);
 
 const fs = require('node:fs');
 const path = require('node:path');

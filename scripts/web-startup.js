@@ -13,6 +13,7 @@
 // --warm: each load is the second visit of its profile (the service worker answers the game's files,
 // the HTTP cache the static page's).
 'use strict';
+require('./lib/help.js')(__filename);
 
 const fs = require('node:fs');
 const os = require('node:os');
@@ -167,7 +168,6 @@ async function load(url, game, tap) {
           interactive: mark('wordmole-first-layout') ?? mark('static-interactive'),
           split: {
             'index.html received': performance.getEntriesByType('navigation')[0].responseEnd,
-            'style.css received': end('/style.css'),
             'wordmole.wasm received': end('/wordmole.wasm'),
             'app.js received': end('/app.js'),
             'module instantiated': mark('wordmole-module-ready'),
@@ -183,12 +183,12 @@ async function load(url, game, tap) {
   }
 }
 
-// The static page: the set-up screen exactly as the build wrote it, the build's whole stylesheet inline,
+// The static page: the set-up screen exactly as the build wrote it, the page's whole inline stylesheet,
 // and a script that answers 開始遊戲 by showing the distribution screen.
 function writeStaticPage(folder) {
   const built = fs.readFileSync(path.join(dist, 'index.html'), 'utf8');
   const scene = built.match(/<main id="game">[\s\S]*?<\/main>/)[0];
-  const css = fs.readFileSync(path.join(dist, 'style.css'), 'utf8');
+  const css = built.match(/<style>([\s\S]*?)<\/style>/)[1];
   // In the head and listening on the document, so a tap made as soon as the button paints is answered
   // (once the page below it has arrived).
   const script =

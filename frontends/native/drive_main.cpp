@@ -49,30 +49,32 @@ int run_driver(int argc, char** argv)
     std::optional<std::filesystem::path> data_dir;
     std::optional<std::uint64_t> seed;
     bool resume = false;
-    Options options("drive", argc, argv);
-    while (options.next()) {
-        if (options.is_help()) {
+    enum { data_dir_option, seed_option, resume_option, help_option };
+    static constexpr OptionSpec specs[]
+        = {{"data-dir", 0, true}, {"seed", 0, true}, {"resume", 0, false}, {"help", 'h', false}};
+    Options options("drive", argc, argv, specs);
+    for (int option; (option = options.next()) != Options::end;) {
+        switch (option) {
+        case help_option:
             std::cout << usage;
             return 0;
-        }
-        if (options.name() == "--data-dir") {
-            const auto value = options.value();
-            if (!value)
-                return 2;
-            data_dir = *value;
-        } else if (options.name() == "--seed") {
-            const auto value = options.value();
-            if (!value)
-                return 2;
-            seed = platform::parse_whole<std::uint64_t>(*value);
+        case data_dir_option:
+            data_dir = options.value();
+            break;
+        case seed_option:
+            seed = platform::parse_whole<std::uint64_t>(options.value());
             if (!seed)
-                return options.fail("--seed needs a non-negative integer, not \"" + *value + "\"");
-        } else if (options.is_flag("--resume")) {
+                return options.fail("--seed needs a non-negative integer, not \"" + options.value() + "\"");
+            break;
+        case resume_option:
             resume = true;
-        } else {
-            return options.reject();
+            break;
+        default:
+            return 2;
         }
     }
+    if (const auto operands = options.operands(); !operands.empty())
+        return options.fail("unexpected argument \"" + std::string(operands.front()) + "\"");
     try {
         auto storage = std::make_unique<platform::DiskStorage>(data_dir.value_or(platform::default_data_directory()));
         Driver driver(std::move(storage), seed ? platform::RandomSource(*seed) : platform::RandomSource::from_entropy(),

@@ -1,30 +1,40 @@
-// One subcommand's command line, read in order: "--name value" and "--name=value" alike, errors named.
+// One command's command line, read the GNU way (getopt_long): options in any order among the
+// operands, "--value"/"--name=value", short options ("-p 8080", "-p8080"), unique prefixes
+// ("--max" for --max-per-address) and "--" before operands that start with '-'; errors named.
 #pragma once
 
-#include <optional>
+#include <getopt.h>
+
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace wordmole {
 
+struct OptionSpec {
+    const char* name;  // without its "--"
+    char short_name;   // 0 for none
+    bool takes_value;
+};
+
 class Options final {
 public:
-    // `command` names the subcommand in errors ("serve" gives "wordmole serve: ...").
-    Options(std::string_view command, int argc, char** argv);
+    static constexpr int end = -1;     // every option read; operands() has the rest
+    static constexpr int failed = -2;  // a wrong option: the error is on stderr, exit with 2
 
-    // Moves to the next argument; false once there is none.
-    bool next();
-    // The current argument, without its "=value" part.
-    std::string_view name() const { return m_name; }
-    // True for -h and --help.
-    bool is_help() const { return !m_inline_value && (m_name == "-h" || m_name == "--help"); }
-    // True for `option` given without a value (a flag).
-    bool is_flag(std::string_view option) const { return !m_inline_value && m_name == option; }
-    // The current option's value: after its '=', else the next argument. Nothing (and
-    // the error on stderr) when it has none.
-    std::optional<std::string> value();
-    // Prints what is wrong with the current argument and returns exit code 2.
-    int reject() const;
+    // `argv[0]` is the command's name as typed; `command` names it in errors ("serve" gives
+    // "wordmole serve: ..."). With `stop_at_operand`, the first operand ends the options
+    // (the program's own options stand before its command's).
+    Options(std::string_view command, int argc, char** argv, std::span<const OptionSpec> specs,
+            bool stop_at_operand = false);
+
+    // The next option's index in `specs`, else `end` or `failed`.
+    int next();
+    // The value of the option next() just returned.
+    const std::string& value() const { return m_value; }
+    // The arguments that are not options, in order, once next() returned `end`.
+    std::vector<std::string_view> operands() const;
     // Prints "wordmole <command>: <what>" and the pointer to --help; returns exit code 2.
     int fail(std::string_view what) const;
 
@@ -32,9 +42,10 @@ private:
     std::string_view m_command;
     int m_argc;
     char** m_argv;
-    int m_index = -1;
-    std::string_view m_name;
-    std::optional<std::string_view> m_inline_value;
+    std::span<const OptionSpec> m_specs;
+    std::string m_short;
+    std::vector<struct option> m_long;
+    std::string m_value;
 };
 
 }

@@ -31,12 +31,13 @@ namespace wordmole {
 
 namespace {
 
-constexpr std::string_view usage = "usage: wordmole serve [--port N] [--lan] [--root DIR] [--max-per-address N]\n"
+constexpr std::string_view usage = "usage: wordmole serve [-p N|--port N] [--lan] [--root DIR] [--max-per-address N]\n"
                                    "\n"
                                    "Serves the web game; open the address it prints in a browser.\n"
                                    "\n"
                                    "options:\n"
-                                   "  --port N    port to listen on (default 8080; 0 picks a free one)\n"
+                                   "  -p, --port N\n"
+                                   "              port to listen on (default 8080; 0 picks a free one)\n"
                                    "  --lan       listen on every interface, so a phone on the local network can\n"
                                    "              play (plain http: online only, no install or offline play)\n"
                                    "  --root DIR  the web build to serve (default: $WORDMOLE_WEB_DIR, else the\n"
@@ -45,7 +46,9 @@ constexpr std::string_view usage = "usage: wordmole serve [--port N] [--lan] [--
                                    "  --max-per-address N\n"
                                    "              connections one address may hold (default 64); raise it\n"
                                    "              behind a reverse proxy, where every player comes from its address\n"
-                                   "  -h, --help  show this help\n";
+                                   "  -h, --help  show this help\n"
+                                   "\n"
+                                   "A long option may be cut to any unique start (--max 128); -- ends the options.\n";
 
 // The site beside the program: where `cmake --install` puts it, else where the
 // build tree has it (build/native/wordmole serves build/web/dist).
@@ -147,40 +150,43 @@ int run_server(int argc, char** argv)
     bool lan = false;
     ServerLimits limits;
     std::filesystem::path root = default_root();
-    Options options("serve", argc, argv);
-    while (options.next()) {
-        if (options.is_help()) {
+    enum { port_option, lan_option, root_option, max_per_address_option, help_option };
+    static constexpr OptionSpec specs[] = {
+        {"port", 'p', true}, {"lan", 0, false}, {"root", 0, true}, {"max-per-address", 0, true}, {"help", 'h', false}};
+    Options options("serve", argc, argv, specs);
+    for (int option; (option = options.next()) != Options::end;) {
+        const std::string& value = options.value();
+        switch (option) {
+        case help_option:
             std::cout << usage;
             return 0;
-        }
-        if (options.is_flag("--lan")) {
+        case lan_option:
             lan = true;
-        } else if (options.name() == "--port") {
-            const std::optional<std::string> value = options.value();
-            if (!value)
-                return 2;
-            const std::optional<int> number = platform::parse_whole<int>(*value);
+            break;
+        case port_option: {
+            const std::optional<int> number = platform::parse_whole<int>(value);
             if (!number || *number < 0 || *number > 65535)
-                return options.fail("bad port \"" + *value + "\" (a number from 0 to 65535)");
+                return options.fail("bad port \"" + value + "\" (a number from 0 to 65535)");
             port = *number;
-        } else if (options.name() == "--max-per-address") {
-            const std::optional<std::string> value = options.value();
-            if (!value)
-                return 2;
-            const std::optional<int> number = platform::parse_whole<int>(*value);
+            break;
+        }
+        case max_per_address_option: {
+            const std::optional<int> number = platform::parse_whole<int>(value);
             if (!number || *number < 1 || *number > static_cast<int>(limits.total))
-                return options.fail("bad --max-per-address \"" + *value + "\" (a number from 1 to "
+                return options.fail("bad --max-per-address \"" + value + "\" (a number from 1 to "
                                     + std::to_string(limits.total) + ")");
             limits.per_address = static_cast<unsigned>(*number);
-        } else if (options.name() == "--root") {
-            const std::optional<std::string> value = options.value();
-            if (!value)
-                return 2;
-            root = *value;
-        } else {
-            return options.reject();
+            break;
+        }
+        case root_option:
+            root = value;
+            break;
+        default:
+            return 2;
         }
     }
+    if (const auto operands = options.operands(); !operands.empty())
+        return options.fail("unexpected argument \"" + std::string(operands.front()) + "\"");
 
     std::error_code error;
     if (!std::filesystem::is_regular_file(root / "index.html", error)) {

@@ -51,7 +51,6 @@ test('each file of the build comes with its media type', async () => {
     ['/wordmole.js', 'text/javascript; charset=utf-8'],
     ['/sw.js', 'text/javascript; charset=utf-8'],
     ['/wordmole.wasm', 'application/wasm'],
-    ['/style.css', 'text/css; charset=utf-8'],
     ['/manifest.webmanifest', 'application/manifest+json'],
     ['/icons/icon-192.png', 'image/png'],
     ['/icons/icon.svg', 'image/svg+xml'],
@@ -87,7 +86,7 @@ test('compressed copies by Accept-Encoding, the same bytes once decoded, and 304
     ['/wordmole.wasm', 'gzip, deflate, br', 'br'],
     ['/', 'gzip, deflate, br', 'br'],
     ['/app.js', 'gzip', 'gzip'],
-    ['/style.css', '', 'identity'],
+    ['/manifest.webmanifest', '', 'identity'],
     ['/icons/icon-192.png', 'gzip, br', 'identity'],
   ];
   for (const [file, accept, encoding] of cases) {
