@@ -1,7 +1,8 @@
 #!/usr/bin/env node
 // Screenshots of the six screens and the table-play states at 390x844 (one landscape; the game night's
 // also at 320x568) into docs/screenshots/, played through the real page.
-// Needs the native and web builds (scripts/play builds both) and a CJK font (Debian: fonts-noto-cjk).
+// Needs the native and web builds (cmake --preset native, and web as in the README) and a CJK font
+// (Debian: fonts-noto-cjk).
 // Run: node scripts/web-screenshots.js [output folder]
 'use strict';
 require('./lib/help.js')(__filename);

@@ -152,7 +152,18 @@ function countingRelay(target) {
   });
 }
 
-module.exports = { launch, serve, countingRelay, useServerAndBrowser, chromiumPath, repository, dist };
+// Makes the service worker in `root` another build than the one whose cache is `cache` (the build, a
+// space, the scope), as a new release would be; resolves with the cache name that build will use.
+function nextBuild(root, cache) {
+  const [build, scope] = cache.split(' ');
+  const worker = path.join(root, 'sw.js');
+  const text = fs.readFileSync(worker, 'utf8');
+  if (!text.includes(`'${build} '`)) throw new Error(`${worker} does not name the build ${build}`);
+  fs.writeFileSync(worker, text.replace(`'${build} '`, "'wordmole-next '"));
+  return `wordmole-next ${scope}`;
+}
+
+module.exports = { launch, serve, countingRelay, useServerAndBrowser, nextBuild, chromiumPath, repository, dist };
 
 // Page helpers shared by the tests.
 const helpers = {
@@ -204,6 +215,17 @@ const helpers = {
     return page.textContent(`[data-name="${name}"]`);
   },
   distribute: (page) => distributeWith(helpers, page),
+  // Listens for Content-Security-Policy violations (into window.violations) before any of the page's own
+  // scripts run. The returned function resolves with each one heard so far ("directive blocked-uri sample").
+  async watchViolations(page) {
+    await page.addInitScript(() => {
+      window.violations = [];
+      document.addEventListener('securitypolicyviolation', (event) =>
+        window.violations.push(`${event.effectiveDirective} ${event.blockedURI} ${event.sample}`),
+      );
+    });
+    return () => page.evaluate(() => window.violations);
+  },
   // An on-screen keyboard as an overlaying browser reports it: the visual viewport shrinks by
   // `height`, the layout viewport stays; 0 closes it.
   keyboard(page, height) {

@@ -12,13 +12,7 @@ test('a round plays under the policy the server sends, with no violation reporte
   const page = await shared.browser.context.newPage();
   const console = [];
   page.on('console', (message) => console.push(message.text()));
-  // Listened for before any of the page's own scripts run.
-  await page.addInitScript(() => {
-    window.violations = [];
-    document.addEventListener('securitypolicyviolation', (event) =>
-      window.violations.push(`${event.effectiveDirective} ${event.blockedURI} ${event.sample}`),
-    );
-  });
+  const violations = await helpers.watchViolations(page);
   const response = await page.goto(shared.server.url);
   const policy = response.headers()['content-security-policy'];
   assert.match(policy, /script-src 'self' 'wasm-unsafe-eval' 'sha256-/);
@@ -39,7 +33,7 @@ test('a round plays under the policy the server sends, with no violation reporte
   assert.equal(await helpers.shown(page, 'Object_ready'), true);
   await page.evaluate(() => navigator.serviceWorker.ready);
 
-  assert.deepEqual(await page.evaluate(() => window.violations), []);
+  assert.deepEqual(await violations(), []);
   assert.deepEqual(console.filter((text) => /Content Security Policy/i.test(text)), []);
 
   // The listener hears a violation: an inline style attribute, as the page must never write one.
@@ -47,6 +41,6 @@ test('a round plays under the policy the server sends, with no violation reporte
     document.body.insertAdjacentHTML('beforeend', '<p style="color: red">x</p>');
   });
   await page.waitForFunction(() => window.violations.length > 0);
-  assert.match((await page.evaluate(() => window.violations))[0], /^style-src-attr /);
+  assert.match((await violations())[0], /^style-src-attr /);
   await page.close();
 });

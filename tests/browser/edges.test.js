@@ -101,14 +101,13 @@ test('the home-screen icon for iOS is an opaque 180x180 PNG', async () => {
   await page.close();
 });
 
-// An installed copy keeps its identity when start_url moves, turns with the phone, and has a full-bleed
-// icon for launchers that cut their own shape, at both sizes they ask for.
-test('the manifest names the app, leaves the orientation free and has opaque maskable icons at 192 and 512', async () => {
+// An installed copy turns with the phone and has a full-bleed icon for launchers that cut their own shape,
+// at both sizes they ask for. (Its identity, its own folder, is static_host.test.js's.)
+test('the manifest leaves the orientation free and has opaque maskable icons at 192 and 512', async () => {
   const page = await shared.browser.context.newPage();
   await helpers.open(page, shared.server.url);
   const href = await page.$eval('link[rel="manifest"]', (node) => node.href);
   const manifest = await (await page.request.get(href)).json();
-  assert.equal(manifest.id, 'wordmole');
   assert.ok(!('orientation' in manifest) || manifest.orientation === 'any', manifest.orientation);
   const maskable = manifest.icons.filter((icon) => icon.purpose.split(' ').includes('maskable'));
   assert.deepEqual(maskable.map((icon) => icon.sizes).sort(), ['192x192', '512x512']);

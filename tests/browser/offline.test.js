@@ -6,7 +6,7 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const { useServerAndBrowser, launch, serve, helpers, dist } = require('./chromium.js');
+const { useServerAndBrowser, launch, serve, nextBuild, helpers, dist } = require('./chromium.js');
 
 const shared = useServerAndBrowser();
 
@@ -82,29 +82,28 @@ test('a new build replaces the offline copy once the players take it', async () 
     await page.evaluate(() => navigator.serviceWorker.ready);
     const cachesNow = () => page.evaluate(() => caches.keys());
     const [first] = await cachesNow();
-    assert.match(first, /^wordmole-\d+\.\d+\.\d+-[0-9a-f]{16}$/);
+    assert.match(first, /^wordmole-\d+\.\d+\.\d+-[0-9a-f]{16} \/$/);
 
-    const worker = path.join(root, 'sw.js');
-    fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(first, 'wordmole-next'));
+    const next = nextBuild(root, first);
     const index = path.join(root, 'index.html');
     fs.writeFileSync(index, fs.readFileSync(index, 'utf8').replace('<title>', '<meta name="release" content="next">\n  <title>'));
 
     // The next visit finds the new worker; it caches the new shell beside the old one, which it still
     // serves until the players take the new build at the set-up screen.
     await page.reload();
-    await page.evaluate(async () => {
+    await page.evaluate(async (next) => {
       const registration = await navigator.serviceWorker.ready;
       await registration.update();
-      for (let i = 0; i < 100 && !(await caches.keys()).includes('wordmole-next'); i += 1) await new Promise((resolve) => setTimeout(resolve, 100));
-    });
-    assert.deepEqual((await cachesNow()).sort(), [first, 'wordmole-next'].sort());
+      for (let i = 0; i < 100 && !(await caches.keys()).includes(next); i += 1) await new Promise((resolve) => setTimeout(resolve, 100));
+    }, next);
+    assert.deepEqual((await cachesNow()).sort(), [first, next].sort());
     await page.reload();
     await page.waitForSelector('html.ready');
     assert.equal(await page.$('meta[name="release"]'), null, 'the played build until it is taken');
     await page.waitForSelector('[data-name="Button_update"]', { state: 'visible' });
     await Promise.all([page.waitForEvent('load'), page.click('[data-name="Button_update"]')]);
     await page.waitForSelector('html.ready');
-    assert.deepEqual(await cachesNow(), ['wordmole-next']);
+    assert.deepEqual(await cachesNow(), [next]);
     await fresh.context.setOffline(true);
     await page.reload();
     await page.waitForSelector('html.ready');

@@ -7,7 +7,7 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const { launch, serve, helpers, dist } = require('./chromium.js');
+const { launch, serve, nextBuild, helpers, dist } = require('./chromium.js');
 
 const by = (name) => `[data-name="${name}"]`;
 // The mark the second build's page carries, or null on the first build's.
@@ -34,8 +34,7 @@ async function roundUnderASecondBuild(run) {
     await helpers.tap(page, 'Button_start');
     assert.equal(await helpers.shown(page, 'Object_distribute'), true);
 
-    const worker = path.join(root, 'sw.js');
-    fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(first, 'wordmole-next'));
+    const nextCache = nextBuild(root, first);
     const index = path.join(root, 'index.html');
     fs.writeFileSync(index, fs.readFileSync(index, 'utf8').replace('<title>', '<meta name="release" content="next">\n  <title>'));
     const module = path.join(root, 'wordmole.wasm');
@@ -47,10 +46,10 @@ async function roundUnderASecondBuild(run) {
     // What the page does when it comes back to the screen, and browsers do on their own now and then.
     await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
     // Its worker has cached it whole and taken the page over.
-    await page.waitForFunction(async () => {
+    await page.waitForFunction(async (cache) => {
       const registration = await navigator.serviceWorker.getRegistration();
-      return !registration.installing && !registration.waiting && registration.active?.state === 'activated' && (await caches.keys()).includes('wordmole-next');
-    });
+      return !registration.installing && !registration.waiting && registration.active?.state === 'activated' && (await caches.keys()).includes(cache);
+    }, nextCache);
     await helpers.frames(page);
     await run(page);
     await page.close();
@@ -72,7 +71,7 @@ async function takeTheUpdate(page) {
   assert.equal(await helpers.text(page, 'Text_timerCaption'), '討論計秒');
   assert.equal(await helpers.shown(page, 'Group_update'), false);
   assert.deepEqual([await page.inputValue(by('InputField_people')), await page.inputValue(by('InputField_spy'))], ['3', '1'], 'the counts came along');
-  assert.deepEqual(await page.evaluate(() => caches.keys()), ['wordmole-next']);
+  assert.deepEqual(await page.evaluate(() => caches.keys()), ['wordmole-next /']);
   await page.reload();
   await page.waitForSelector('html.ready');
   assert.equal(await release(page), 'next', 'a reload stays on it');

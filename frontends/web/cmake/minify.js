@@ -1,5 +1,7 @@
 // Build step: the page's files as they are sent, the sources in the repository kept readable.
-//   node minify.js script IN OUT          IN minified by terser (the npm package the lock file pins)
+//   node minify.js script IN OUT          IN minified by terser: the version package-lock.json pins when
+//                                         `npm ci` installed it (tests, releases), else Debian's node-terser
+//                                         (NODE_PATH), so a build to play needs no npm
 //   node minify.js page IN STYLE OUT      the page IN with its stylesheet link replaced by STYLE inline,
 //                                         so the first screen paints without waiting for a second file
 'use strict';
@@ -26,9 +28,10 @@ async function main() {
   if (kind === 'script' && files.length === 2) {
     let terser;
     try {
+      // node_modules above this file is searched before NODE_PATH: the pinned copy wins where it is.
       terser = require('terser');
     } catch {
-      fail('terser is missing: run `npm ci` in the repository first');
+      fail('terser is missing: install Debian\'s node-terser, or run `npm ci` in the repository');
     }
     const result = await terser.minify(fs.readFileSync(files[0], 'utf8'), {
       ecma: 2020,
