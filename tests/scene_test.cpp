@@ -128,6 +128,7 @@ void expect_same_trees(const platform::Scene& got_scene, const platform::Scene& 
         EXPECT_EQ(got.style(), want.style());
         EXPECT_EQ(got.placeholder(), want.placeholder());
         EXPECT_EQ(got.numeric(), want.numeric());
+        EXPECT_EQ(got.multiline(), want.multiline());
     }
 }
 

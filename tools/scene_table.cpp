@@ -132,7 +132,7 @@ std::string table(const platform::Scene& scene, const std::string& function)
               << small(number_of(positions, element->position()), "positions") << ", "
               << string_number(element->placeholder()) << ", " << small(number_of(colors, element->color()), "colours")
               << ", ElementKind::" << kind(element->kind()) << ", " << (element->active() ? "true" : "false") << ", "
-              << (element->numeric() ? "true" : "false") << "},";
+              << (element->numeric() ? "true" : "false") << ", " << (element->multiline() ? "true" : "false") << "},";
         if (!element->name().empty())
             nodes << "  // " << literal(element->name());
         nodes << "\n";
@@ -166,7 +166,7 @@ std::string table(const platform::Scene& scene, const std::string& function)
     out += array("platform::Vec3", "positions", position_items);
     out += array("platform::Color", "colors", color_items);
     out += "\n// name, children, text, options, command, option count, style, position, placeholder, colour,\n"
-           "// kind, on, numeric\n";
+           "// kind, on, numeric, multiline\n";
     if (scene.elements().empty())
         out += "constexpr std::span<const platform::SceneNode> nodes;\n";
     else

@@ -192,6 +192,8 @@ const std::string& WebApp::describe()
         }
         if (element->numeric())
             out += ",\"numeric\":true";
+        if (element->multiline())
+            out += ",\"multiline\":true";
         out += '}';
     }
     out += ']';

@@ -21,7 +21,7 @@ public:
     void start();
     // Every element once, parents before children: id, parent id, name, kind,
     // style, on, text or rich-text runs, colour, position, options,
-    // placeholder, numeric.
+    // placeholder, numeric, multiline.
     const std::string& describe();
     // Runs one frame; then what changed since the last call, one entry per
     // element with the bits of the change and only the changed values, or ""

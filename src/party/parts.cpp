@@ -16,6 +16,7 @@
 #include "party/pair_bag.hpp"
 #include "party/pair_counts.hpp"
 #include "party/pair_delete.hpp"
+#include "party/pair_paste.hpp"
 #include "party/player_names.hpp"
 #include "party/redeal.hpp"
 #include "party/refusal_reasons.hpp"
@@ -69,6 +70,8 @@ void add_parts(platform::Element& center, platform::FrameLoop& loop)
     center.add_component<VersionLine>();
     auto& update = center.add_component<UpdatePrompt>();
     // After every part that decides a tap: a tab without the table runs none of them.
+    // A whole list pasted into the editor, or copied out of it.
+    auto& pair_paste = center.add_component<PairPaste>();
     auto& one_table = center.add_component<OneTable>();
     // Last: it keeps what the others made of each change.
     center.add_component<RoundKeeper>();
@@ -92,6 +95,8 @@ void add_parts(platform::Element& center, platform::FrameLoop& loop)
     loop.bind("resetScores", [&scores](platform::Element&) { scores.resetScores(); });
     loop.bind("applyUpdate", [&update](platform::Element&) { update.applyUpdate(); });
     loop.bind("playHere", [&one_table](platform::Element&) { one_table.playHere(); });
+    loop.bind("pastePairs", [&pair_paste](platform::Element&) { pair_paste.paste(); });
+    loop.bind("copyPairs", [&pair_paste](platform::Element&) { pair_paste.copy(); });
 }
 
 }

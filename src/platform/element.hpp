@@ -81,13 +81,15 @@ public:
     const std::vector<std::string>& options() const { return m_options; }
     void set_options(std::vector<std::string> options) { m_options = std::move(options); }
 
-    // Presentation hints of the scene for front ends (style class, placeholder, keypad).
+    // Presentation hints of the scene for front ends (style class, placeholder, keypad, several lines).
     const std::string& style() const { return m_style; }
     void set_style(std::string style) { m_style = std::move(style); }
     const std::string& placeholder() const { return m_placeholder; }
     void set_placeholder(std::string placeholder) { m_placeholder = std::move(placeholder); }
     bool numeric() const { return m_numeric; }
     void set_numeric(bool numeric) { m_numeric = numeric; }
+    bool multiline() const { return m_multiline; }
+    void set_multiline(bool multiline) { m_multiline = multiline; }
 
     // Components in the order they were added.
     template<class T, class... Args>
@@ -120,6 +122,7 @@ private:
     std::string m_style;
     std::string m_placeholder;
     bool m_numeric = false;
+    bool m_multiline = false;
     std::vector<std::unique_ptr<Component>> m_components;
 };
 

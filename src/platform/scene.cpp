@@ -2,7 +2,7 @@
 //
 // The scene file is a JSON object {"objects": [element, ...]}; an element is
 // {"name", "kind", "on", "text", "color", "position", "command", "options",
-//  "style", "placeholder", "numeric", "children"}, every key optional but "kind"
+//  "style", "placeholder", "numeric", "multiline", "children"}, every key optional but "kind"
 // (one of "object", "panel", "text", "input", "button", "dropdown").
 #include "platform/scene.hpp"
 
@@ -43,6 +43,7 @@ std::unique_ptr<Element> build(Scene& scene, const Json& node)
     element->set_style(node.value("style", std::string()));
     element->set_placeholder(node.value("placeholder", std::string()));
     element->set_numeric(node.value("numeric", false));
+    element->set_multiline(node.value("multiline", false));
     // Read in place: value() would copy every subtree at every level.
     if (const Json* children = node.find("children")) {
         for (const auto& child : *children)
@@ -87,6 +88,7 @@ std::unique_ptr<Element> build(Scene& scene, const SceneTable& table, std::size_
     if (node.placeholder != table.empty)
         element->set_placeholder(std::string(table.string(node.placeholder)));
     element->set_numeric(node.numeric);
+    element->set_multiline(node.multiline);
     for (int i = 0; i < node.child_count; ++i)
         element->add_child(build(scene, table, next));
     // After the children, as the file's loader does; a field and its label hold the same text.

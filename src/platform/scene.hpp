@@ -37,6 +37,7 @@ struct SceneNode {
     ElementKind kind;
     bool on;
     bool numeric;
+    bool multiline;
 };
 
 struct SceneTable {
