@@ -104,7 +104,9 @@ TEST(PairPaste, FillsTheEmptyRowsWhichSaveStoresAsTypedPairs)
     // 45 lines, 3 of them with no pair: 42 pairs for the 43 empty rows.
     std::string text;
     for (int line = 1; line <= 45; ++line)
-        text += line == 7 || line == 20 || line == 44 ? "壞行\n" : "平" + std::to_string(line) + "，臥" + std::to_string(line) + "\n";
+        text += line == 7 || line == 20 || line == 44
+            ? "壞行\n"
+            : "平" + std::to_string(line) + "，臥" + std::to_string(line) + "\n";
     t->type("InputField_paste", text);
     t->frames(1);
     EXPECT_EQ(t->element("Text_pastePreview").text(), "讀到 42 對；第 7、20、44 行讀不出兩個詞");

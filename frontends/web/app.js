@@ -206,9 +206,18 @@
     if (module._wordmole_update_accepted()) takeUpdate();
     // 在這裡玩: the table comes to this tab, which starts again on the files the other tab kept.
     if (module._wordmole_table_wanted()) table.take();
+    copyOut(module.UTF8ToString(module._wordmole_copied_text()));
     // A tap held back (a double tap's tail, a first tap on 看答案, a question) keeps the focus
     // where it was, so the next tap lands on the same button.
     return outcome === contract.tap.Ran;
+  }
+
+  // 複製 handed the list over as text: onto the clipboard while the tap still counts as the player's; where
+  // the browser refuses, the text stands selected in its field to copy by hand.
+  function copyOut(text) {
+    if (!text) return;
+    navigator.clipboard?.writeText(text).catch(() => {});
+    requestAnimationFrame(() => document.querySelector('[data-name="InputField_paste"]')?.select());
   }
 
   // On the heap, not the stack: a pasted text can be of any length. A lone
@@ -235,8 +244,8 @@
         node.type = 'button';
         break;
       case 'input':
-        node = document.createElement('input');
-        node.type = 'text';
+        node = document.createElement(element.multiline ? 'textarea' : 'input');
+        if (!element.multiline) node.type = 'text';
         node.autocomplete = 'off';
         node.spellcheck = false;
         node.setAttribute('autocapitalize', 'off');
@@ -335,7 +344,8 @@
           parent.node.prepend(runs);
           parent.content = runs;
         }
-        parent.node.appendChild(node);
+        // A field's label is the game's copy of its text: inside a textarea it would become the text.
+        if (parent.node.localName !== 'textarea') parent.node.appendChild(node);
       } else {
         fragment.appendChild(node);
       }
@@ -468,7 +478,7 @@
     // A keyboard opening under the focused field: the field moves up above the riding action (the page's
     // scroll padding), where the browser's own scroll would leave it under it.
     const field = document.activeElement;
-    if (keyboard > keyboardShown && field && field.matches('input, select') && !showActionInPlace(field)) field.scrollIntoView({ block: 'nearest' });
+    if (keyboard > keyboardShown && field && field.matches('input, textarea, select') && !showActionInPlace(field)) field.scrollIntoView({ block: 'nearest' });
     keyboardShown = keyboard;
   }
 

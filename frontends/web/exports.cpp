@@ -200,4 +200,15 @@ EMSCRIPTEN_KEEPALIVE double wordmole_pulse_floor()
 {
     return wordmole::pulse_floor;
 }
+
+// The text 複製 in the editor handed over since the last call, or "": the page copies it.
+EMSCRIPTEN_KEEPALIVE const char* wordmole_copied_text()
+{
+    try {
+        return app ? app->copied_text().c_str() : nothing.c_str();
+    } catch (const std::exception& error) {
+        report(error);
+        return nothing.c_str();
+    }
+}
 }

@@ -4,6 +4,7 @@
 #include "game/page_contract.hpp"
 #include "party/discussion_timer.hpp"
 #include "party/one_table.hpp"
+#include "party/pair_paste.hpp"
 #include "party/reveal_touch.hpp"
 #include "party/tap_filter.hpp"
 #include "party/update_prompt.hpp"
@@ -279,6 +280,12 @@ void WebApp::table(bool held)
 bool WebApp::table_wanted()
 {
     return m_game.part<OneTable>().wanted();
+}
+
+const std::string& WebApp::copied_text()
+{
+    m_copied = m_game.part<PairPaste>().take_copy();
+    return m_copied;
 }
 
 void WebApp::set_text(int id, std::string text)

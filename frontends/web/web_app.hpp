@@ -46,6 +46,8 @@ public:
     bool table_wanted();
     // What a player typed into input field `id`, or chose in dropdown `id`.
     void set_text(int id, std::string text);
+    // The text 複製 in the editor handed over since the last call, or "": the page puts it on the clipboard.
+    const std::string& copied_text();
 
 private:
     platform::Element& element(int id);
@@ -55,6 +57,7 @@ private:
     platform::RandomSource m_random;
     Game m_game;
     std::string m_out;
+    std::string m_copied;  // the last text copied_text() handed over
     int m_touches = 0;  // the parts' counts the page has played
     int m_alarms = 0;
     bool m_started = false;
