@@ -2,7 +2,7 @@
 // its verdict, the save surviving a reload, a custom list edited, saved and played after a reload, typed
 // markup shown as text, the back gesture on every screen, 結束這局 asking for a second tap, and the
 // offline reload; names and scores over a reload; the counts and the chosen list over a reload; a save
-// that cannot be read, and its reset; a write the storage refuses.
+// that cannot be read, and its reset; a write the storage refuses; a list pasted in at once and copied out.
 'use strict';
 
 const { test, before, after } = require('node:test');
@@ -698,6 +698,44 @@ function crossEngineCases(name) {
       await twoTabs(() => shared.engine.newPage(), shared.server.url);
     });
   }
+
+  test(`${name}: a pasted list of 45 lines, 3 of them bad, previews, fills the rows, saves and copies out`, async () => {
+    const page = await shared.engine.newPage();
+    await helpers.open(page, shared.server.url);
+    await helpers.tap(page, 'Button_option');
+    await helpers.tap(page, 'Button_custom3');
+    const bad = new Set([5, 23, 41]);
+    const lines = Array.from({ length: 45 }, (_, index) => {
+      const line = index + 1;
+      if (bad.has(line)) return line === 5 ? '只有一個詞' : line === 23 ? '甲,乙,丙' : '丁，';
+      // The separators a chat, a note or a spreadsheet leaves: a tab, a comma of either width, a slash, spaces.
+      return [`平${line}\t臥${line}`, `平${line},臥${line}`, `平${line}，臥${line}`, `平${line}/臥${line}`, `平${line}  臥${line}`][line % 5];
+    });
+    await page.fill(by('InputField_paste'), lines.join('\n'));
+    await helpers.frames(page);
+    assert.equal(await helpers.text(page, 'Text_pastePreview'), '讀到 42 對；第 5、23、41 行讀不出兩個詞');
+    await helpers.tap(page, 'Button_pastePairs');
+    assert.equal(await helpers.text(page, 'Text_pastePreview'), '已放進 42 列，按「儲存」才會存起來');
+    assert.equal(await helpers.value(page, `${by('Row_1')} input:nth-of-type(1)`), '平1');
+    assert.equal(await helpers.value(page, `${by('Row_42')} input:nth-of-type(2)`), '臥45');
+    assert.equal(await helpers.value(page, `${by('Row_43')} input:nth-of-type(1)`), '');
+    await helpers.tap(page, 'Button_save');
+    assert.equal(await helpers.text(page, 'Text_saveReport'), '已儲存，共 42 對');
+    const stored = await page.evaluate(() => {
+      const key = Object.keys(localStorage).find((name) => name.endsWith('Data.json'));
+      return JSON.parse(localStorage.getItem(key)).puzzle_custom_3;
+    });
+    assert.deepEqual(stored.slice(0, 4), ['平1', '臥1', '平2', '臥2']);
+    assert.equal(stored.filter(Boolean).length, 84);
+
+    await helpers.tap(page, 'Button_copyPairs');
+    const copied = await helpers.value(page, by('InputField_paste'));
+    assert.equal(copied.split('\n').length, 43);
+    assert.equal(copied.split('\n')[0], '平1\t臥1');
+    assert.equal(await helpers.text(page, 'Text_pastePreview'), '已複製這組詞的 42 對，也在上面的框裡');
+    assert.deepEqual(await page.problems(), []);
+    await page.close();
+  });
 
   test(`${name}: with the server gone the page loads again from its offline copy`, async () => {
     const page = await shared.engine.newPage();
