@@ -45,7 +45,7 @@ TEST(PairPaste, ReadsEachSeparatorAndNamesTheLinesThatHoldNoPair)
         {"three words", "甲,乙,丙", {}, {1}},
         {"an empty word", "甲,,乙\n甲,\n，乙", {}, {1, 2, 3}},
         {"not UTF-8", "貓,\xff狗\n茶,咖啡", {{"茶", "咖啡"}}, {1}},
-        {"a NUL", std::string("貓,\0狗", 7), {}, {1}},
+        {"a NUL", std::string("貓,\0狗", 8), {}, {1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
