@@ -42,101 +42,85 @@ Separator separator_of(char32_t point)
     }
 }
 
-struct Piece {
-    std::string_view text;
+// A code point's separator kind and its length in bytes; a length of 0 where the text is not
+// well-formed UTF-8 (a NUL included: no word holds one).
+struct Point {
     Separator kind;
+    std::size_t length;
 };
 
-// The line cut into code points' runs: each separator alone, every other run of text whole; nothing
-// when the line is not well-formed UTF-8.
-bool pieces_of(std::string_view line, std::vector<Piece>& pieces)
+Point point_at(std::string_view text, std::size_t at)
 {
-    const auto* begin = reinterpret_cast<const unsigned char*>(line.data());
-    const auto* end = begin + line.size();
-    std::size_t word_start = 0;
-    for (const unsigned char* p = begin; p < end;) {
-        const std::size_t length = *p < 0x80 ? (*p == 0 ? 0 : 1) : platform::utf8_length(p, end);
-        if (length == 0)
-            return false;
-        const Separator kind = separator_of(platform::utf8_code_point(p, length));
-        const std::size_t at = static_cast<std::size_t>(p - begin);
-        if (kind != Separator::None) {
-            if (at > word_start)
-                pieces.push_back({line.substr(word_start, at - word_start), Separator::None});
-            pieces.push_back({line.substr(at, length), kind});
-            word_start = at + length;
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data()) + at;
+    const auto* end = reinterpret_cast<const unsigned char*>(text.data()) + text.size();
+    const std::size_t length = *p < 0x80 ? (*p != 0 ? 1 : 0) : platform::utf8_length(p, end);
+    return {length ? separator_of(platform::utf8_code_point(p, length)) : Separator::None, length};
+}
+
+bool blank_point(Separator kind)
+{
+    return kind == Separator::Space || kind == Separator::Tab;
+}
+
+// The text without spaces or tabs at either end; `text` is well-formed.
+std::string_view trimmed(std::string_view text)
+{
+    std::size_t first = text.size(), last = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        const Point point = point_at(text, at);
+        if (!blank_point(point.kind)) {
+            first = std::min(first, at);
+            last = at + point.length;
         }
-        p += length;
+        at += point.length;
     }
-    if (line.size() > word_start)
-        pieces.push_back({line.substr(word_start), Separator::None});
-    return true;
+    return first < last ? text.substr(first, last - first) : std::string_view();
 }
 
 // The line's two words, or false when it holds no pair; `blank` when it holds nothing at all.
 bool pair_of(std::string_view line, std::pair<std::string, std::string>& pair, bool& blank)
 {
-    if (!line.empty() && line.back() == '\r')
-        line.remove_suffix(1);
-    std::vector<Piece> pieces;
-    if (!pieces_of(line, pieces)) {
-        blank = false;
-        return false;
-    }
-    // Spaces at either end (and a spreadsheet's trailing tab) are not separators.
-    while (!pieces.empty() && pieces.front().kind != Separator::None && pieces.front().kind != Separator::Comma
-           && pieces.front().kind != Separator::Slash)
-        pieces.erase(pieces.begin());
-    while (!pieces.empty() && pieces.back().kind != Separator::None && pieces.back().kind != Separator::Comma
-           && pieces.back().kind != Separator::Slash)
-        pieces.pop_back();
-    blank = pieces.empty();
-    if (blank)
-        return false;
-    Separator split = Separator::None;
-    for (const Separator kind : {Separator::Tab, Separator::Comma, Separator::Slash, Separator::Space}) {
-        for (const Piece& piece : pieces) {
-            if (piece.kind == kind && split == Separator::None)
-                split = kind;
-        }
-    }
-    if (split == Separator::None)
-        return false;
-    // Fields between the chosen separators; spaces inside a field stay, a run of spaces splits once.
-    std::vector<std::string> fields(1);
-    bool after_split = false;
-    for (const Piece& piece : pieces) {
-        if (piece.kind == split) {
-            if (!(split == Separator::Space && after_split))
-                fields.emplace_back();
-            after_split = true;
-            continue;
-        }
-        after_split = false;
-        fields.back() += piece.text;
-    }
-    if (fields.size() != 2)
-        return false;
-    for (std::string& field : fields) {
-        // Trim the spaces around each word (ASCII and full width).
-        std::vector<Piece> inner;
-        pieces_of(field, inner);
-        std::size_t first = 0, last = inner.size();
-        while (first < last && inner[first].kind == Separator::Space)
-            ++first;
-        while (last > first && inner[last - 1].kind == Separator::Space)
-            --last;
-        std::string word;
-        for (std::size_t i = first; i < last; ++i)
-            word += inner[i].text;
-        if (word.empty())
+    blank = false;
+    for (std::size_t at = 0; at < line.size();) {
+        const std::size_t length = point_at(line, at).length;
+        if (length == 0)
             return false;
-        field = std::move(word);
+        at += length;
     }
-    pair = {std::move(fields[0]), std::move(fields[1])};
-    return true;
+    line = trimmed(line);  // a line's CR and a spreadsheet's trailing tab go too
+    if (!line.empty() && line.back() == '\r')
+        line = trimmed(line.substr(0, line.size() - 1));
+    blank = line.empty();
+    // Each kind's count (a run of spaces counts once) and first place; the first kind present splits.
+    constexpr int kinds = static_cast<int>(Separator::None);
+    int count[kinds] = {};
+    std::size_t place[kinds] = {};
+    Separator before = Separator::None;
+    for (std::size_t at = 0; at < line.size();) {
+        const Point point = point_at(line, at);
+        const int kind = static_cast<int>(point.kind);
+        if (point.kind != Separator::None && !(point.kind == Separator::Space && before == Separator::Space)) {
+            if (count[kind]++ == 0)
+                place[kind] = at;
+        }
+        before = point.kind;
+        at += point.length;
+    }
+    for (int kind = 0; kind < kinds; ++kind) {
+        if (count[kind] == 0)
+            continue;
+        if (count[kind] > 1)
+            return false;
+        const std::size_t cut = place[kind];
+        const std::string_view first = trimmed(line.substr(0, cut));
+        const std::string_view second = trimmed(line.substr(cut + point_at(line, cut).length));
+        if (first.empty() || second.empty())
+            return false;
+        pair = {std::string(first), std::string(second)};
+        return true;
+    }
+    return false;
 }
-
 }
 
 PairPaste::Read PairPaste::read(std::string_view text)
