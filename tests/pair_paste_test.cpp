@@ -132,6 +132,7 @@ TEST(PairPaste, FillsTheEmptyRowsWhichSaveStoresAsTypedPairs)
 
     ASSERT_TRUE(t->press("Button_save"));
     EXPECT_EQ(t->element("Text_saveReport").text(), "已儲存，共 45 對");
+    EXPECT_FALSE(t->element("Text_pastePreview").visible()) << "still asks for 儲存 once stored";
     const auto stored = nlohmann::json::parse(t->save_file())["puzzle_custom_1"];
     ASSERT_EQ(stored.size(), 90u);
     EXPECT_EQ(stored[2], "平1");

@@ -188,6 +188,11 @@ void PairPaste::start()
         m_seen.clear();
         show("");
     });
+    // Once stored, "press 儲存" is told no longer.
+    events().subscribe<EditorSaved>([this](const EditorSaved& saved) {
+        if (saved.ok && m_seen.empty())
+            show("");
+    });
 }
 
 void PairPaste::update()
