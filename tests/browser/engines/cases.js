@@ -711,7 +711,14 @@ function crossEngineCases(name) {
       // The separators a chat, a note or a spreadsheet leaves: a tab, a comma of either width, a slash, spaces.
       return [`平${line}\t臥${line}`, `平${line},臥${line}`, `平${line}，臥${line}`, `平${line}/臥${line}`, `平${line}  臥${line}`][line % 5];
     });
-    await page.fill(by('InputField_paste'), lines.join('\n'));
+    // Pasted as a paste arrives: the whole text at once, in one input event (typed keys would make a tab
+    // move the focus on).
+    await page.click(by('InputField_paste'));
+    await page.evaluate(([selector, text]) => {
+      const field = document.querySelector(selector);
+      field.value = text;
+      field.dispatchEvent(new InputEvent('input', { bubbles: true, inputType: 'insertFromPaste', data: text }));
+    }, [by('InputField_paste'), lines.join('\n')]);
     await helpers.frames(page);
     assert.equal(await helpers.text(page, 'Text_pastePreview'), '讀到 42 對；第 5、23、41 行讀不出兩個詞');
     await helpers.tap(page, 'Button_pastePairs');
