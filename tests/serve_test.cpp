@@ -22,6 +22,7 @@
 namespace {
 
 using wordmole::testing::TemporaryDirectory;
+using namespace std::string_literals;
 
 void write(const std::filesystem::path& file, const std::string& text)
 {
@@ -408,8 +409,8 @@ TEST(HttpServer, RefusesMalformedMessagesAndKeepsGoodOnesOpen)
     const Case cases[] = {
         {"good", "GET /app.js HTTP/1.1\r\nHost: a\r\n\r\n", 200, true},
         {"escaped NUL", "GET /index.html%00.png HTTP/1.1\r\nHost: a\r\n\r\n", 400, true},
-        {"raw NUL", std::string("GET /index.html\0.png HTTP/1.1\r\nHost: a\r\n\r\n", 44), 400, false},
-        {"raw NUL in the query", std::string("GET /app.js?v=\0 HTTP/1.1\r\nHost: a\r\n\r\n", 38), 400, false},
+        {"raw NUL", "GET /index.html\0.png HTTP/1.1\r\nHost: a\r\n\r\n"s, 400, false},
+        {"raw NUL in the query", "GET /app.js?v=\0 HTTP/1.1\r\nHost: a\r\n\r\n"s, 400, false},
         {"space before a colon", "GET /app.js HTTP/1.1\r\nHost: a\r\nX-Field : 1\r\n\r\n", 400, false},
         {"tab before a colon", "GET /app.js HTTP/1.1\r\nHost: a\r\nX-Field\t: 1\r\n\r\n", 400, false},
         {"space before Host's colon", "GET /app.js HTTP/1.1\r\nHost : a\r\n\r\n", 400, false},
