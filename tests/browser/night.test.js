@@ -2,7 +2,7 @@
 // the vote naming the seats, scores after each verdict kept over a reload, and 重新計分 asking twice.
 'use strict';
 
-const { test } = require('node:test');
+const { test } = require('./clock');
 const assert = require('node:assert/strict');
 const { useServerAndBrowser, helpers } = require('./chromium.js');
 

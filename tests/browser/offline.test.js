@@ -1,7 +1,7 @@
 // After one visit the service worker keeps the app shell: the game loads and plays with the network off.
 'use strict';
 
-const { test } = require('node:test');
+const { test } = require('./clock');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const os = require('node:os');

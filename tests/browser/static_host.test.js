@@ -3,7 +3,7 @@
 // with another type than application/wasm still gets a working game.
 'use strict';
 
-const { test, before, after } = require('node:test');
+const { test, before, after } = require('./clock');
 const assert = require('node:assert/strict');
 const { execFileSync, spawn } = require('node:child_process');
 const fs = require('node:fs');
