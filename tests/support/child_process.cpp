@@ -39,6 +39,14 @@ int wait_or_kill(pid_t pid, Deadline deadline)
     }
 }
 
+ChildGuard::~ChildGuard()
+{
+    if (m_pid > 0) {
+        ::kill(m_pid, SIGKILL);
+        ::waitpid(m_pid, nullptr, 0);
+    }
+}
+
 ProgramRun run_program(const std::string& program, const std::vector<std::string>& arguments, Deadline deadline)
 {
     int out[2], err[2];
