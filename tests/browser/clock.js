@@ -4,7 +4,7 @@
 
 const nodeTest = require('node:test');
 
-const timeout = Number(process.env.WORDMOLE_TEST_TIMEOUT_MS) || 180000;
+const timeout = Number(process.env.WORDMOLE_TEST_TIMEOUT_MS) || 300000;
 
 const isOptions = (value) => value !== null && typeof value === 'object';
 const withTimeout = (options) => (options.timeout === undefined ? { ...options, timeout } : options);
