@@ -13,7 +13,8 @@ using Outcome = wordmole::testing::ProgramRun;
 // Runs the program with `arguments`, standard input empty; one that has not ended in 10 s is killed.
 Outcome run(const std::vector<std::string>& arguments)
 {
-    const Outcome result = wordmole::testing::run_program(WORDMOLE_PROGRAM, arguments, wordmole::testing::seconds_from_now(10));
+    const Outcome result
+        = wordmole::testing::run_program(WORDMOLE_PROGRAM, arguments, wordmole::testing::seconds_from_now(10));
     EXPECT_FALSE(result.timed_out) << "still running after 10 s";
     return result;
 }
