@@ -17,6 +17,7 @@
 #include "platform/random.hpp"
 #include "platform/storage.hpp"
 #include "save/data_codec.hpp"
+#include "support/child_process.hpp"
 #include "support/test_game.hpp"
 
 #include <gtest/gtest.h>
@@ -359,6 +360,7 @@ TEST(CrashSafety, KilledSavesLeaveOneWholeFile)
             run_editor_child(directory.path(), child, signal[1]);
         }
         ::close(signal[1]);
+        wordmole::testing::ChildGuard guard(pid);
 
         const auto wait_for_byte = [&](int timeout_ms) {
             pollfd ready{signal[0], POLLIN, 0};
@@ -373,6 +375,7 @@ TEST(CrashSafety, KilledSavesLeaveOneWholeFile)
                 ::kill(pid, SIGKILL);
                 int status = 0;
                 ::waitpid(pid, &status, 0);
+                guard.release();
                 FAIL() << "the child did not start (status " << status << "; its message is above)";
             }
             const auto ready = Clock::now();
@@ -401,6 +404,7 @@ TEST(CrashSafety, KilledSavesLeaveOneWholeFile)
         ::kill(pid, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        guard.release();
         ::close(signal[0]);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
             << "the child ended by itself with status " << status;

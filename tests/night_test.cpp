@@ -436,6 +436,13 @@ TEST(Scores, AddUpOverRoundsAndAReloadAndTakingBackTheDecidingVoteTakesBackItsPo
         EXPECT_EQ(night.points(), (std::vector<int>{2, 2, 0}));
         EXPECT_FALSE(night.visible("Text_roundPoints"));
         night.vote(2);  // civilians, this time
+        // A vote counted after the verdict, taken back, leaves the round's points and its table.
+        const std::string table = night.text("Text_roundScores");
+        night.vote(1);
+        night.ok("call undoVote");
+        EXPECT_EQ(night.points(), (std::vector<int>{4, 2, 2}));
+        EXPECT_TRUE(night.visible("Text_roundPoints"));
+        EXPECT_EQ(night.text("Text_roundScores"), table);
         night.end();
     }
     Night reloaded(directory.path());

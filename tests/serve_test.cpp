@@ -128,6 +128,11 @@ TEST(ChooseRepresentation, TakesTheBestAcceptedCurrentCopy)
     std::filesystem::create_symlink(folder.directory.path() / "secret.txt", folder.dist / "icons" / "icon.svg.br");
     std::filesystem::last_write_time(
         page, std::filesystem::last_write_time(folder.dist / "index.html.gz") + std::chrono::seconds(5));
+    // A copy exactly as new as its file, as `cp -a` leaves them, is current.
+    const auto worker = folder.dist / "sw.js";
+    write(worker, "worker");
+    write(folder.dist / "sw.js.br", "b");
+    std::filesystem::last_write_time(folder.dist / "sw.js.br", std::filesystem::last_write_time(worker));
     struct Case {
         std::filesystem::path file;
         const char* accept;
@@ -143,6 +148,7 @@ TEST(ChooseRepresentation, TakesTheBestAcceptedCurrentCopy)
         {app, "identity", ""},
         {app, "brotli, xgzip", ""},
         {page, "gzip, br", ""},
+        {worker, "br", "br"},
         {folder.dist / "icons" / "icon.svg", "br", ""},
     };
     for (const auto& c : cases) {
