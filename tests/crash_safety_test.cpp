@@ -43,6 +43,8 @@
 
 namespace {
 
+using wordmole::testing::read_file;
+
 using Clock = std::chrono::steady_clock;
 using wordmole::testing::TemporaryDirectory;
 
@@ -58,14 +60,6 @@ long long generation(long long child, long long pass)
 std::string word(long long child, long long pass, int row, char side)
 {
     return "詞k" + std::to_string(child) + "i" + std::to_string(pass) + "r" + std::to_string(row) + side;
-}
-
-std::string read_file(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 // Where a round-start child stood, in memory it shares with the parent, so the

@@ -26,20 +26,14 @@
 
 namespace {
 
+using wordmole::testing::read_file;
+
 using Json = nlohmann::json;
 using wordmole::testing::TemporaryDirectory;
 
 constexpr int C = wordmole::role_civilian;
 constexpr int S = wordmole::role_spy;
 constexpr int W = wordmole::role_blank;
-
-std::string read_file(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // What a label shows once its colour tags are read: its runs' text, joined.
 std::string shown(const std::string& text)

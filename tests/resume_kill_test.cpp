@@ -34,16 +34,10 @@
 
 namespace {
 
+using wordmole::testing::read_file;
+
 using Json = nlohmann::json;
 using wordmole::testing::TemporaryDirectory;
-
-std::string read_file(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // Shared with every child: how far play has got.
 struct Progress {
