@@ -44,25 +44,6 @@ std::size_t utf8_prefix(const unsigned char* p, const unsigned char* end)
     return good;
 }
 
-void append_utf8(std::string& out, std::uint32_t code)
-{
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
-
 class Reader {
 public:
     Reader(std::string_view text, JsonEvents& events)
@@ -354,11 +335,11 @@ private:
                     const int low = hex4();
                     if (low < 0xDC00 || low > 0xDFFF)
                         return fail("a high surrogate must be followed by a low one");
-                    append_utf8(m_text,
+                    utf8_append(m_text,
                                 0x10000 + ((static_cast<std::uint32_t>(code) - 0xD800) << 10)
                                     + (static_cast<std::uint32_t>(low) - 0xDC00));
                 } else {
-                    append_utf8(m_text, static_cast<std::uint32_t>(code));
+                    utf8_append(m_text, static_cast<std::uint32_t>(code));
                 }
                 break;
             }
