@@ -14,6 +14,7 @@
 #include "save/word_lists.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace wordmole {
@@ -51,10 +52,11 @@ struct Point {
 
 Point point_at(std::string_view text, std::size_t at)
 {
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data()) + at;
-    const auto* end = reinterpret_cast<const unsigned char*>(text.data()) + text.size();
-    const std::size_t length = *p < 0x80 ? (*p != 0 ? 1 : 0) : platform::utf8_length(p, end);
-    return {length ? separator_of(platform::utf8_code_point(p, length)) : Separator::None, length};
+    std::size_t next = at;
+    const std::optional<char32_t> point = platform::utf8_next(text, next);
+    if (!point || *point == 0)
+        return {Separator::None, 0};
+    return {separator_of(*point), next - at};
 }
 
 bool blank_point(Separator kind)
