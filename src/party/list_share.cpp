@@ -190,8 +190,7 @@ void ListShare::importList(platform::Element& pressed)
         say(scene().find("Text_importLine"), "無法存檔，沒有加入任何詞");
         throw;
     }
-    say(scene().find("Text_importLine"),
-        "已把 " + std::to_string(m_offered.size()) + " 對詞放進" + m_captions[target]);
+    say(scene().find("Text_importLine"), "已把 " + std::to_string(m_offered.size()) + " 對詞放進" + m_captions[target]);
     m_offered.clear();
     show(scene().find("Text_importAsk"), false);
     for (platform::Element* button : m_buttons)
