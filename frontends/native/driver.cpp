@@ -312,14 +312,6 @@ std::string Driver::state()
             {"roundPoints", scores.round_points()},
             {"resetArmed", scores.reset_armed()},
         };
-        const ListShare& share = m_game->part<ListShare>();
-        Json offered = Json::array();
-        for (const auto& pair : share.offered())
-            offered.push_back({pair.people, pair.spy});
-        answer["Share"] = {
-            {"link", share.link().empty() ? Json(nullptr) : Json(share.link())},
-            {"offered", offered},
-        };
         return answer.dump(-1, ' ', false, Json::error_handler_t::replace);
     } catch (const platform::Failure& failure) {
         return error(failure.what());

@@ -32,9 +32,6 @@ public:
     // The command "closeImport".
     void closeImport();
 
-    const std::string& link() const { return m_link; }
-    const std::vector<party::SharedPair>& offered() const { return m_offered; }
-
 private:
     int target_of(const platform::Element& button) const;
     int stored_pairs(int target);
