@@ -658,6 +658,12 @@
   window.addEventListener('popstate', () => {
     // Forward onto the page's own entry, or back before the game runs: nothing to tap.
     if (!module || onOwnEntry()) return;
+    // A link opened in a tab that already plays changes only the fragment: no back gesture. The page
+    // clears every fragment it reads, so going back never lands on one.
+    if (location.hash) {
+      openLink();
+      return;
+    }
     backs += 1;
     const outcome = module._wordmole_back(performance.now());
     if (outcome === contract.back.leaves) {

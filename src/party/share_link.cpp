@@ -5,7 +5,6 @@
 #include "save/word_lists.hpp"
 
 #include <cstdint>
-#include <cstdio>
 
 namespace wordmole::party {
 
@@ -27,8 +26,9 @@ std::uint32_t fnv1a(std::string_view text)
 
 std::string hex(std::uint32_t value)
 {
-    char digits[9];
-    std::snprintf(digits, sizeof digits, "%08x", static_cast<unsigned>(value));
+    std::string digits(8, '0');
+    for (int at = 7; at >= 0; --at, value >>= 4)
+        digits[at] = "0123456789abcdef"[value & 15];
     return digits;
 }
 

@@ -87,8 +87,8 @@ test('a damaged link is refused with a line and changes nothing', async () => {
     const page = await browser.context.newPage();
     await helpers.open(page, server.url);
     const before = await saves(page);
+    // Opened in a tab that already plays: only the fragment changes.
     await page.goto(server.url + '#list=1.6JiL5p6cCemmmeiViQ.00000000');
-    await page.waitForSelector('html.ready');
     await helpers.frames(page, 2);
     assert.equal(await helpers.text(page, 'Text_importLine'), '這個分享連結不完整或被改過，沒有加入任何詞');
     assert.equal(await helpers.shown(page, 'Button_import1'), false);
