@@ -32,6 +32,8 @@ TEST(ShareLink, CarriesThePairsAsTheyAre)
 {
     const std::vector<std::vector<SharedPair>> cases = {
         {{"a", "b"}},
+        {{"ab", "c"}},
+        {{"ab", "cd"}},
         {{"蘋果", "香蕉"}, {"貓", "狗"}},
         {{"<color=#ff0000>紅</color>", "藍 天"}, {"😀", "é"}},
         numbered_pairs(45),

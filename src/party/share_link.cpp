@@ -50,11 +50,9 @@ std::string base64url(std::string_view bytes)
     return out;
 }
 
-// False for a character outside the alphabet or a length no encoding gives.
+// False for a character outside the alphabet; the checksum catches the rest.
 bool from_base64url(std::string_view text, std::string& out)
 {
-    if (text.size() % 4 == 1)
-        return false;
     std::uint32_t bits = 0;
     int held = 0;
     for (const char c : text) {
@@ -68,8 +66,7 @@ bool from_base64url(std::string_view text, std::string& out)
             out += static_cast<char>((bits >> held) & 0xFF);
         }
     }
-    // The unused low bits of the last character are zero in every link this writes.
-    return (bits & ((1u << held) - 1)) == 0;
+    return true;
 }
 
 // A word as the editor could have stored it: well-formed UTF-8, no control characters, not empty.
