@@ -3,6 +3,7 @@
 
 #include "game/page_contract.hpp"
 #include "party/discussion_timer.hpp"
+#include "party/list_share.hpp"
 #include "party/one_table.hpp"
 #include "party/pair_paste.hpp"
 #include "party/reveal_touch.hpp"
@@ -286,6 +287,13 @@ const std::string& WebApp::copied_text()
 {
     m_copied = m_game.part<PairPaste>().take_copy();
     return m_copied;
+}
+
+void WebApp::link(std::string address, std::string fragment)
+{
+    auto& share = m_game.part<ListShare>();
+    share.set_address(std::move(address));
+    share.open(fragment);
 }
 
 void WebApp::set_text(int id, std::string text)

@@ -11,6 +11,7 @@
 #include "party/kept_counts.hpp"
 #include "party/list_line.hpp"
 #include "party/list_reread.hpp"
+#include "party/list_share.hpp"
 #include "party/named_reveal.hpp"
 #include "party/one_table.hpp"
 #include "party/pair_bag.hpp"
@@ -69,6 +70,7 @@ void add_parts(platform::Element& center, platform::FrameLoop& loop)
     center.add_component<NamedReveal>();
     center.add_component<VersionLine>();
     auto& update = center.add_component<UpdatePrompt>();
+    auto& list_share = center.add_component<ListShare>();
     // After every part that decides a tap: a tab without the table runs none of them.
     // A whole list pasted into the editor, or copied out of it.
     auto& pair_paste = center.add_component<PairPaste>();
@@ -95,6 +97,10 @@ void add_parts(platform::Element& center, platform::FrameLoop& loop)
     loop.bind("resetScores", [&scores](platform::Element&) { scores.resetScores(); });
     loop.bind("applyUpdate", [&update](platform::Element&) { update.applyUpdate(); });
     loop.bind("playHere", [&one_table](platform::Element&) { one_table.playHere(); });
+    loop.bind("shareList", [&list_share](platform::Element&) { list_share.shareList(); });
+    loop.bind("closeShare", [&list_share](platform::Element&) { list_share.closeShare(); });
+    loop.bind("importList", [&list_share](platform::Element& pressed) { list_share.importList(pressed); });
+    loop.bind("closeImport", [&list_share](platform::Element&) { list_share.closeImport(); });
     loop.bind("pastePairs", [&pair_paste](platform::Element&) { pair_paste.paste(); });
     loop.bind("copyPairs", [&pair_paste](platform::Element&) { pair_paste.copy(); });
 }
