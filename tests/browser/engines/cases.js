@@ -704,6 +704,9 @@ function crossEngineCases(name) {
     const page = await shared.engine.newPage();
     await helpers.open(page, shared.server.url);
     await helpers.tap(page, 'Button_option');
+    // List 3 is given back as it was: the share case after this one imports into it.
+    const saveKey = await page.evaluate(() => Object.keys(localStorage).find((name) => name.endsWith('Data.json')));
+    const original = await page.evaluate((key) => localStorage.getItem(key), saveKey);
     await helpers.tap(page, 'Button_custom3');
     const bad = new Set([5, 23, 41]);
     const lines = Array.from({ length: 45 }, (_, index) => {
@@ -742,6 +745,7 @@ function crossEngineCases(name) {
     assert.equal(copied.split('\n')[0], '平1\t臥1');
     assert.equal(await helpers.text(page, 'Text_pastePreview'), '已複製這組詞的 42 對，也在上面的框裡');
     assert.deepEqual(await page.problems(), []);
+    await page.evaluate(([key, text]) => localStorage.setItem(key, text), [saveKey, original]);
     await page.close();
   });
 
