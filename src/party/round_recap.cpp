@@ -5,6 +5,7 @@
 #include "party/player_names.hpp"
 #include "party/scores.hpp"
 #include "party/seat_names.hpp"
+#include "party/second_look.hpp"
 #include "party/table_events.hpp"
 #include "platform/events.hpp"
 #include "platform/frame_loop.hpp"
@@ -52,6 +53,13 @@ std::string RoundRecap::text(const std::vector<std::pair<int, int>>& outs, const
     return text;
 }
 
+std::string RoundRecap::looked_line(const std::vector<int>& seats, const std::function<std::string(int)>& label)
+{
+    if (seats.empty())
+        return "";
+    return "\n再看了一次詞：" + seats_in_line(seats, label);
+}
+
 void RoundRecap::start()
 {
     m_label = scene().find("Text_recap");
@@ -88,6 +96,8 @@ void RoundRecap::draw()
         recap = text(
             m_outs, [&names](int seat) { return names.seat_label(seat); }, round.cipher_people.value_or(""),
             round.cipher_spy.value_or(""));
+        recap += looked_line(object().get_component<SecondLook>().looked(),
+                             [&names](int seat) { return names.seat_label(seat); });
     }
     // A hidden recap holds nothing: taking the verdict back leaves the screen as it was before it.
     m_label->set_text(recap);
