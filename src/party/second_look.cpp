@@ -181,18 +181,19 @@ void SecondLook::draw()
         m_cancel->set_active(m_picking);
     const bool handed = on && m_seat.has_value();
     m_cover->set_active(handed);
+    const auto& round = object().get_component<Temporality>();
+    const bool shown = handed && m_shown;
+    if (m_word) {
+        // A hidden word holds nothing, as the deal's own label is filled only when it shows.
+        m_word->set_text(shown ? Button::dealt_word(round, round.order.at(*m_seat - 1)) : "");
+        m_word->set_active(shown);
+    }
     if (!handed)
         return;
-    const auto& round = object().get_component<Temporality>();
     if (m_handover)
         m_handover->set_text("請把手機交給 " + object().get_component<PlayerNames>().seat_label(*m_seat));
     if (m_remind)
         m_remind->set_text(m_shown ? "點擊關閉暗號" : "點擊顯示暗號");
-    if (m_word) {
-        // A hidden word holds nothing, as the deal's own label is filled only when it shows.
-        m_word->set_text(m_shown ? Button::dealt_word(round, round.order.at(*m_seat - 1)) : "");
-        m_word->set_active(m_shown);
-    }
     if (m_back)
         m_back->set_active(!m_shown);
 }
