@@ -256,7 +256,6 @@ void DiscussionTimer::next()
 
 void DiscussionTimer::give_turns(std::vector<int> seats, bool restart)
 {
-    std::sort(seats.begin(), seats.end());
     m_turns = std::move(seats);
     if (restart && shown())
         begin_talk(m_turns.empty() ? living_from(m_first.value_or(1)) : std::optional<int>(m_turns.front()));

@@ -37,7 +37,7 @@ public:
     void pause();
     // Gives the floor to the next living seat with the full time (the command "nextSpeaker").
     void next();
-    // A tie's seats get the floor in turn, the first of them now (`restart`) or, for a
+    // A tie's seats (lowest first) get the floor in turn, the first of them now (`restart`) or, for a
     // resumed round, as the kept talk left it; empty: the talk goes back to every seat.
     void give_turns(std::vector<int> seats, bool restart = true);
 

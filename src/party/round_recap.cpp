@@ -53,13 +53,6 @@ std::string RoundRecap::text(const std::vector<std::pair<int, int>>& outs, const
     return text;
 }
 
-std::string RoundRecap::looked_line(const std::vector<int>& seats, const std::function<std::string(int)>& label)
-{
-    if (seats.empty())
-        return "";
-    return "\n再看了一次詞：" + seats_in_line(seats, label);
-}
-
 void RoundRecap::start()
 {
     m_label = scene().find("Text_recap");
@@ -96,8 +89,10 @@ void RoundRecap::draw()
         recap = text(
             m_outs, [&names](int seat) { return names.seat_label(seat); }, round.cipher_people.value_or(""),
             round.cipher_spy.value_or(""));
-        recap += looked_line(object().get_component<SecondLook>().looked(),
-                             [&names](int seat) { return names.seat_label(seat); });
+        // Who looked at his word again, when anybody did.
+        const auto& looked = object().get_component<SecondLook>().looked();
+        if (!looked.empty())
+            recap += "\n再看了一次詞：" + names.seats_line(looked);
     }
     // A hidden recap holds nothing: taking the verdict back leaves the screen as it was before it.
     m_label->set_text(recap);

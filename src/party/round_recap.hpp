@@ -24,9 +24,6 @@ public:
     static std::string text(const std::vector<std::pair<int, int>>& outs, const std::function<std::string(int)>& label,
                             const std::string& people_word, const std::string& spy_word);
 
-    // "\n再看了一次詞：3號、5號" for the seats that looked at their word again; "" for none.
-    static std::string looked_line(const std::vector<int>& seats, const std::function<std::string(int)>& label);
-
 private:
     void draw();
 

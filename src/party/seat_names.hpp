@@ -4,10 +4,8 @@
 
 #include "platform/rich_text.hpp"
 
-#include <functional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace wordmole {
 
@@ -44,14 +42,5 @@ inline std::string name_with_seat(int seat, std::string_view name)
 inline std::string seat_as_subject(int seat, std::string_view name)
 {
     return name.empty() ? seat_with_name(seat, name) : seat_with_name(seat, name) + " ";
-}
-
-// Seats in one line, "3號、5號", each as `label` writes it.
-inline std::string seats_in_line(const std::vector<int>& seats, const std::function<std::string(int)>& label)
-{
-    std::string text;
-    for (std::size_t k = 0; k < seats.size(); ++k)
-        text += (k ? "、" : "") + label(seats[k]);
-    return text;
 }
 }

@@ -5,7 +5,6 @@
 #include "game/events.hpp"
 #include "party/discussion_timer.hpp"
 #include "party/player_names.hpp"
-#include "party/seat_names.hpp"
 #include "party/second_look.hpp"
 #include "party/table_events.hpp"
 #include "party/vote_seats.hpp"
@@ -16,6 +15,7 @@
 #include "round/temporality.hpp"
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 namespace wordmole {
@@ -48,14 +48,12 @@ KeptTie kept_tie(const platform::Json& parts, const Temporality& round)
             require_kept(living(round, seat), "a tied seat");
     }
     require_kept(tie.seats.empty() || tie.seats.size() >= 2, "the tied seats");
+    for (const auto* seats : {&tie.chosen, &tie.seats})
+        require_kept(std::adjacent_find(seats->begin(), seats->end(), std::greater_equal<>()) == seats->end(),
+                     "the tied seats' order");
     return tie;
 }
 
-}
-
-std::string TieVote::line(const std::vector<int>& seats, const std::function<std::string(int)>& label)
-{
-    return "平手：" + seats_in_line(seats, label) + " 再各說一次，再投一次";
 }
 
 void TieVote::start()
@@ -73,11 +71,12 @@ void TieVote::start()
         if (!m_choosing || !open())
             return;
         picked.taken = true;
-        const auto found = std::find(m_chosen.begin(), m_chosen.end(), picked.seat);
-        if (found == m_chosen.end())
-            m_chosen.push_back(picked.seat);
+        // Kept lowest first, as the line and the turns name them.
+        const auto at = std::lower_bound(m_chosen.begin(), m_chosen.end(), picked.seat);
+        if (at != m_chosen.end() && *at == picked.seat)
+            m_chosen.erase(at);
         else
-            m_chosen.erase(found);
+            m_chosen.insert(at, picked.seat);
         object().get_component<VoteSeats>().mark(m_chosen);
     });
     // A counted vote is the vote again: the tie is settled. Taking one back does not bring it back.
@@ -131,7 +130,6 @@ void TieVote::settle()
         return;
     m_choosing = false;
     m_seats = std::exchange(m_chosen, {});
-    std::sort(m_seats.begin(), m_seats.end());
     object().get_component<VoteSeats>().mark({});
     object().get_component<DiscussionTimer>().give_turns(m_seats);
     draw();
@@ -177,8 +175,7 @@ void TieVote::draw()
     // With the timer on, its speaker line gives each tied seat the floor in turn.
     const bool told = on && !m_seats.empty() && !object().get_component<DiscussionTimer>().shown();
     if (told) {
-        const auto& names = object().get_component<PlayerNames>();
-        m_line->set_text(line(m_seats, [&names](int seat) { return names.seat_label(seat); }));
+        m_line->set_text("平手：" + object().get_component<PlayerNames>().seats_line(m_seats) + " 再各說一次，再投一次");
     }
     m_line->set_active(told);
 }

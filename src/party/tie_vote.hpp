@@ -5,8 +5,6 @@
 #include "platform/component.hpp"
 #include "platform/element.hpp"
 
-#include <functional>
-#include <string>
 #include <vector>
 
 namespace wordmole {
@@ -27,9 +25,6 @@ public:
     // The tied seats that speak again until the next vote, lowest first.
     const std::vector<int>& seats() const { return m_seats; }
 
-    // "平手：3號、5號 再各說一次，再投一次"; `label` gives the seat's text.
-    static std::string line(const std::vector<int>& seats, const std::function<std::string(int)>& label);
-
 private:
     void end();
     bool open() const;
@@ -43,7 +38,7 @@ private:
     platform::Element* m_line = nullptr;
 
     bool m_choosing = false;
-    std::vector<int> m_chosen;  // while choosing, in the order tapped
+    std::vector<int> m_chosen;  // while choosing, lowest first
     std::vector<int> m_seats;
 };
 
