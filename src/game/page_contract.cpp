@@ -46,22 +46,25 @@ Json elements()
           {"Dropdown_puzzle", "Text_puzzle"},
           {"Dropdown_timer", "Text_timerCaption"},
           {"InputField_blankGuess", "Text_blankGuessAsk"}}},
-        {"directWordsCaption", "Text_customWords"},
         {"directWords", {"InputField_customPeople", "InputField_customSpy"}},
         {"vote", "InputField_discuss"},
         {"rows", "Rows"},
         // Buttons whose caption is a sign, with the name they are read by.
         {"spokenNames",
          {{"Button_clearTypedWords", "清除這兩個詞"},
-          {"Button_blankGuessRule", "白板猜詞"},
-          {"Button_timerMute", "提示音"},
           {"Button_peopleLess", "平民減一"},
           {"Button_peopleMore", "平民加一"},
           {"Button_spyLess", "臥底減一"},
           {"Button_spyMore", "臥底加一"},
           {"Button_whiteboardLess", "白板減一"},
-          {"Button_whiteboardMore", "白板加一"}}},
-        // Buttons that are switches, each on exactly while the label named here shows.
+          {"Button_whiteboardMore", "白板加一"},
+          {"Button_showHide", "點這裡，顯示我的暗號"}}},
+        // The deal's button, with the word it shows: while the word is up the button is read by its second
+        // name and the word is its description, so the holder hears it and nobody hears it before him.
+        {"reveals", {{"Button_showHide", "Text_cipher"}}},
+        {"revealedNames", {{"Button_showHide", "點這裡，關閉我的暗號"}}},
+        // Buttons that are switches, each on exactly while the label named here shows; read by what they
+        // show, caption and state, as the visible text must stand in a name.
         {"switches", {{"Button_blankGuessRule", "Text_blankGuessRuleOn"}, {"Button_timerMute", "Text_timerSoundOn"}}},
         {"introduction", "Introduction_viewport"},
         // Labels read out when they change or come up; the discussion heading only when it changes.
@@ -76,6 +79,12 @@ Json elements()
         // Panels that ask for an answer at once: when one comes up, the page scrolls it into view
         // and puts its field in focus.
         {"focusOnShow", {{"Group_blankGuess", "InputField_blankGuess"}}},
+        // The custom lists' buttons, each edged in its list's colour (a colour of the page's palette).
+        {"accents",
+         {{"Button_custom1", "civilian"},
+          {"Button_custom2", "spy"},
+          {"Button_custom3", "blank"},
+          {"Button_custom4", "violet"}}},
     };
 }
 
@@ -102,6 +111,19 @@ Json all_elements()
     return all;
 }
 
+// The names the page gives what has no name of its own, {n} a row's number and
+// {text} the field's placeholder or the button's caption.
+Json spoken_names()
+{
+    return {
+        // The direct words' fields, read with the caption above them (its aside left out).
+        {"directWord", direct_words_name + std::string("：{text}")},
+        // The editor's rows: each field and button says which pair it is for.
+        {"rowField", "第{n}對，{text}"},
+        {"rowButton", "{text}第{n}對"},
+    };
+}
+
 }
 
 const std::string& page_contract_json()
@@ -121,7 +143,8 @@ const std::string& page_contract_json()
         const Json cues = {{"touch", {{"bit", cue_touch}, {"vibrate", {15}}}},
                            {"alarm", {{"bit", cue_alarm}, {"vibrate", {200, 100, 200}}}},
                            {"tone", {{"bit", cue_tone}, {"hz", 880}, {"ms", 350}}}};
-        return Json{{"tap", tap}, {"changes", changes}, {"elements", all_elements()}, {"back", back}, {"cues", cues}}
+        return Json{{"tap", tap},   {"changes", changes}, {"elements", all_elements()},
+                    {"back", back}, {"cues", cues},       {"names", spoken_names()}}
             .dump();
     }();
     return text;
@@ -132,7 +155,8 @@ std::vector<std::string> page_element_names()
     std::vector<std::string> names;
     const Json all = all_elements();
     for (const auto& [job, value] : all.members()) {
-        if (job == "enterHints" || job == "spokenNames" || job == "fieldNames") {
+        if (job == "enterHints" || job == "spokenNames" || job == "fieldNames" || job == "revealedNames"
+            || job == "accents") {
             for (const auto& [field, hint] : value.members())
                 names.push_back(field);
             continue;
