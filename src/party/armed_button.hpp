@@ -12,7 +12,6 @@
 #include "platform/frame_loop.hpp"
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <utility>
 
@@ -24,18 +23,20 @@ public:
     // `line` is the button's own armed caption; without either the button never asks.
     ArmedButton(platform::Element* button, platform::Element* line) : m_button(button), m_line(line) {}
 
-    // Decides the taps on the button while `asks` says a tap must be confirmed; any
+    // Decides the taps on the button while `asks()` says a tap must be confirmed; any
     // command a player runs (this one too), a new screen or the arm running out ends the question.
-    void watch(platform::Events& bus, std::function<bool()> asks = [] { return true; })
+    template <typename Asks>
+    void watch(platform::Events& bus, Asks asks)
     {
-        m_asks = std::move(asks);
-        bus.subscribe<TapArriving>([this](const TapArriving& tap) {
-            if (is(tap.button) && m_asks())
+        bus.subscribe<TapArriving>([this, asks](const TapArriving& tap) {
+            if (is(tap.button) && asks())
                 tap.held = hold(tap.now);
         });
-        bus.subscribe<platform::CommandStarting>([this](const auto&) { disarm(); });
-        bus.subscribe<platform::ClockTicked>([this](const platform::ClockTicked& tick) { this->tick(tick.now); });
-        bus.subscribe<ScreenEntered>([this](const auto&) { disarm(); });
+        watch_the_arm(bus);
+    }
+    void watch(platform::Events& bus)
+    {
+        watch(bus, [] { return true; });
     }
 
     bool is(const platform::Element& element) const { return m_button && m_line && &element == m_button; }
@@ -53,6 +54,12 @@ public:
     }
 
 private:
+    void watch_the_arm(platform::Events& bus)
+    {
+        bus.subscribe<platform::CommandStarting>([this](const auto&) { disarm(); });
+        bus.subscribe<platform::ClockTicked>([this](const platform::ClockTicked& tick) { this->tick(tick.now); });
+        bus.subscribe<ScreenEntered>([this](const auto&) { disarm(); });
+    }
     // What a tap at `now` comes to: nothing for the tail of the arming tap, the
     // command for a second tap in time, else a new arming.
     std::optional<TapOutcome> hold(std::int64_t now)
@@ -81,7 +88,6 @@ private:
 
     platform::Element* m_button = nullptr;
     platform::Element* m_line = nullptr;
-    std::function<bool()> m_asks;
     std::optional<std::int64_t> m_at;
 };
 

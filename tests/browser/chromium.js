@@ -154,6 +154,18 @@ function countingRelay(target) {
 
 module.exports = { launch, serve, countingRelay, useServerAndBrowser, chromiumPath, repository, dist };
 
+// The game takes a tap this soon after the last one, or after the screen that one brought up
+// (some frames later), for the tail of a nervous double tap: the helpers' taps are a player's
+// deliberate ones.
+const tapIntentMs = 300;
+const screenFramesMs = 100;
+const lastTaps = new WeakMap();
+async function deliberate(page) {
+  const wait = (lastTaps.get(page) ?? -Infinity) + tapIntentMs + screenFramesMs - Date.now();
+  if (wait > 0) await new Promise((resolve) => setTimeout(resolve, wait));
+  lastTaps.set(page, Date.now());
+}
+
 // Page helpers shared by the tests.
 const helpers = {
   // Loads the game and waits until the set-up layout has been applied.
@@ -194,7 +206,14 @@ const helpers = {
   // A player's tap, then the frames that promote the requested screen (the
   // game says how many), and one more.
   async tap(page, name) {
+    await deliberate(page);
     await page.click(`[data-name="${name}"]`);
+    await helpers.frames(page, (await page.evaluate(() => window.wordmole.promotionSteps)) + 1);
+  },
+  // The same by a finger on a touch screen.
+  async touch(page, name) {
+    await deliberate(page);
+    await page.tap(`[data-name="${name}"]`);
     await helpers.frames(page, (await page.evaluate(() => window.wordmole.promotionSteps)) + 1);
   },
   shown(page, name) {
