@@ -154,15 +154,17 @@ function countingRelay(target) {
 
 module.exports = { launch, serve, countingRelay, useServerAndBrowser, chromiumPath, repository, dist };
 
-// The game takes a tap this soon after the last one, or after the screen that one brought up
-// (some frames later), for the tail of a nervous double tap: the helpers' taps are a player's
-// deliberate ones.
+// The game takes a tap this soon after the last one, or after the screen that one brought up,
+// for the tail of a nervous double tap: the helpers' taps are a player's deliberate ones,
+// counted from when the last one's screen was up.
 const tapIntentMs = 300;
-const screenFramesMs = 100;
 const lastTaps = new WeakMap();
 async function deliberate(page) {
-  const wait = (lastTaps.get(page) ?? -Infinity) + tapIntentMs + screenFramesMs - Date.now();
+  const wait = (lastTaps.get(page) ?? -Infinity) + tapIntentMs + 20 - Date.now();
   if (wait > 0) await new Promise((resolve) => setTimeout(resolve, wait));
+}
+async function settled(page) {
+  await helpers.frames(page, (await page.evaluate(() => window.wordmole.promotionSteps)) + 1);
   lastTaps.set(page, Date.now());
 }
 
@@ -208,13 +210,13 @@ const helpers = {
   async tap(page, name) {
     await deliberate(page);
     await page.click(`[data-name="${name}"]`);
-    await helpers.frames(page, (await page.evaluate(() => window.wordmole.promotionSteps)) + 1);
+    await settled(page);
   },
   // The same by a finger on a touch screen.
   async touch(page, name) {
     await deliberate(page);
     await page.tap(`[data-name="${name}"]`);
-    await helpers.frames(page, (await page.evaluate(() => window.wordmole.promotionSteps)) + 1);
+    await settled(page);
   },
   shown(page, name) {
     return page.isVisible(`[data-name="${name}"]`);

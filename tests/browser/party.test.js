@@ -285,8 +285,10 @@ test('a nervous double tap on an action that asks twice only arms it', () =>
     assert.equal(await helpers.shown(page, 'Text_cipher'), true, 'a word was seen');
     await armedOnly('重新設定', 'Button_redeal', 'Text_redealArmed', 'Button_showHide');
 
-    const saveKey = await page.evaluate(() => Object.keys(localStorage).find((key) => key.endsWith('Data.json')));
+    // A save that cannot be read, opened on the set-up screen (the deal left open is dropped).
+    const saveKey = '/wordmole//Data.json';
     await page.evaluate((key) => localStorage.setItem(key, 'not a record'), saveKey);
+    await helpers.open(page, shared.server.url);
     await page.reload();
     await page.waitForSelector('html.ready');
     await armedOnly('重設存檔', 'Button_resetSave', 'Text_resetArmed', 'Object_ready');
