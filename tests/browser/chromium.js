@@ -212,6 +212,10 @@ const helpers = {
     await page.click(`[data-name="${name}"]`);
     await settled(page);
   },
+  // For a tap the page makes of something else (the back gesture): wait as a player would
+  // before it, and count from when its screen was up after.
+  deliberate: (page) => deliberate(page),
+  settled: (page) => settled(page),
   // The same by a finger on a touch screen.
   async touch(page, name) {
     await deliberate(page);
