@@ -48,9 +48,7 @@ public:
         if (!m_at)
             return;
         m_at.reset();
-        if (m_button->child_count() > 0)
-            m_button->child(0).set_active(true);
-        m_line->set_active(false);
+        show(false);
     }
 
 private:
@@ -75,9 +73,14 @@ private:
     void arm(std::int64_t now)
     {
         m_at = now;
+        show(true);
+    }
+    // The armed line in place of the caption, or the caption back.
+    void show(bool armed)
+    {
         if (m_button->child_count() > 0)
-            m_button->child(0).set_active(false);
-        m_line->set_active(true);
+            m_button->child(0).set_active(!armed);
+        m_line->set_active(armed);
     }
     // The page's clock: the arm runs out (or the clock went back).
     void tick(std::int64_t now)
