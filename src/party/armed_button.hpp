@@ -7,6 +7,7 @@
 #include "party/table_events.hpp"
 #include "party/tap_outcome.hpp"
 #include "platform/clock.hpp"
+#include "platform/component.hpp"
 #include "platform/element.hpp"
 #include "platform/events.hpp"
 #include "platform/frame_loop.hpp"
@@ -23,20 +24,21 @@ public:
     // `line` is the button's own armed caption; without either the button never asks.
     ArmedButton(platform::Element* button, platform::Element* line) : m_button(button), m_line(line) {}
 
-    // Decides the taps on the button while `asks()` says a tap must be confirmed; any
-    // command a player runs (this one too), a new screen or the arm running out ends the question.
-    template <typename Asks>
-    void watch(platform::Events& bus, Asks asks)
+    // Whether `owner`, the part the button belongs to, has a tap confirmed now.
+    using Asks = bool (*)(const platform::Component& owner);
+
+    // Decides the taps on the button while `asks` says a tap must be confirmed (always
+    // without it); any command a player runs (this one too), a new screen or the arm
+    // running out ends the question.
+    void watch(platform::Events& bus, const platform::Component* owner = nullptr, Asks asks = nullptr)
     {
-        bus.subscribe<TapArriving>([this, asks](const TapArriving& tap) {
-            if (is(tap.button) && asks())
+        bus.subscribe<TapArriving>([this, owner, asks](const TapArriving& tap) {
+            if (is(tap.button) && (!asks || asks(*owner)))
                 tap.held = hold(tap.now);
         });
-        watch_the_arm(bus);
-    }
-    void watch(platform::Events& bus)
-    {
-        watch(bus, [] { return true; });
+        bus.subscribe<platform::CommandStarting>([this](const auto&) { disarm(); });
+        bus.subscribe<platform::ClockTicked>([this](const platform::ClockTicked& tick) { this->tick(tick.now); });
+        bus.subscribe<ScreenEntered>([this](const auto&) { disarm(); });
     }
 
     bool is(const platform::Element& element) const { return m_button && m_line && &element == m_button; }
@@ -52,12 +54,6 @@ public:
     }
 
 private:
-    void watch_the_arm(platform::Events& bus)
-    {
-        bus.subscribe<platform::CommandStarting>([this](const auto&) { disarm(); });
-        bus.subscribe<platform::ClockTicked>([this](const platform::ClockTicked& tick) { this->tick(tick.now); });
-        bus.subscribe<ScreenEntered>([this](const auto&) { disarm(); });
-    }
     // What a tap at `now` comes to: nothing for the tail of the arming tap, the
     // command for a second tap in time, else a new arming.
     std::optional<TapOutcome> hold(std::int64_t now)

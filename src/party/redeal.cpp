@@ -31,7 +31,7 @@ void Redeal::start()
             m_word_seen = *seen;
     });
     // Nothing to throw away while nobody has seen a word: one tap goes back.
-    m_button.watch(bus, [this] { return m_word_seen; });
+    m_button.watch(bus, this, [](const platform::Component& me) { return static_cast<const Redeal&>(me).m_word_seen; });
 }
 
 void Redeal::redeal()

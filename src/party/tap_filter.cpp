@@ -46,7 +46,10 @@ void TapFilter::start()
     auto& bus = events();
     // Asks only while the answer is hidden: a tap on a shown answer runs at once.
     m_answer_button = ArmedButton(m_answer, scene().find("Text_answerArmed"));
-    m_answer_button.watch(bus, [this] { return !(m_answer_shown && m_answer_shown->active()); });
+    m_answer_button.watch(bus, this, [](const platform::Component& me) {
+        const platform::Element* shown = static_cast<const TapFilter&>(me).m_answer_shown;
+        return !(shown && shown->active());
+    });
     // Only a screen that a tap brought up can be under the finger of the next one;
     // a command the driver presses or calls leaves the next tap alone.
     bus.subscribe<platform::CommandStarting>([this](const auto&) { m_tap_moves_screen = m_pressing; });
