@@ -163,9 +163,13 @@ async function deliberate(page) {
   const wait = (lastTaps.get(page) ?? -Infinity) + tapIntentMs + 20 - Date.now();
   if (wait > 0) await new Promise((resolve) => setTimeout(resolve, wait));
 }
+// The last tap's screen is up (its frames have run).
+function tapped(page) {
+  lastTaps.set(page, Date.now());
+}
 async function settled(page) {
   await helpers.frames(page, (await page.evaluate(() => window.wordmole.promotionSteps)) + 1);
-  lastTaps.set(page, Date.now());
+  tapped(page);
 }
 
 // Page helpers shared by the tests.
@@ -271,4 +275,6 @@ async function distributeWith(pageHelpers, page) {
 }
 
 module.exports.helpers = helpers;
+module.exports.deliberate = deliberate;
+module.exports.tapped = tapped;
 module.exports.distributeWith = distributeWith;
