@@ -27,8 +27,10 @@
 #include "party/round_recap.hpp"
 #include "party/save_reset.hpp"
 #include "party/scores.hpp"
+#include "party/second_look.hpp"
 #include "party/seat_list.hpp"
 #include "party/tap_filter.hpp"
+#include "party/tie_vote.hpp"
 #include "party/typed_words.hpp"
 #include "party/update_prompt.hpp"
 #include "party/version_line.hpp"
@@ -69,6 +71,9 @@ void add_parts(platform::Element& center, platform::FrameLoop& loop)
     center.add_component<RoundRecap>();
     center.add_component<NamedReveal>();
     center.add_component<VersionLine>();
+    // After the seats and the timer they drive.
+    auto& tie = center.add_component<TieVote>();
+    auto& look = center.add_component<SecondLook>();
     auto& update = center.add_component<UpdatePrompt>();
     auto& list_share = center.add_component<ListShare>();
     // After every part that decides a tap: a tab without the table runs none of them.
@@ -96,6 +101,12 @@ void add_parts(platform::Element& center, platform::FrameLoop& loop)
     loop.bind("voteSeat", [&vote_seats](platform::Element& pressed) { vote_seats.choose(pressed); });
     loop.bind("resetScores", [&scores](platform::Element&) { scores.resetScores(); });
     loop.bind("applyUpdate", [&update](platform::Element&) { update.applyUpdate(); });
+    loop.bind("tieVote", [&tie](platform::Element&) { tie.begin(); });
+    loop.bind("settleTie", [&tie](platform::Element&) { tie.settle(); });
+    loop.bind("cancelTie", [&tie](platform::Element&) { tie.cancel(); });
+    loop.bind("lookAgain", [&look](platform::Element&) { look.begin(); });
+    loop.bind("lookShowHide", [&look](platform::Element&) { look.show_hide(); });
+    loop.bind("cancelLook", [&look](platform::Element&) { look.cancel(); });
     loop.bind("playHere", [&one_table](platform::Element&) { one_table.playHere(); });
     loop.bind("shareList", [&list_share](platform::Element&) { list_share.shareList(); });
     loop.bind("closeShare", [&list_share](platform::Element&) { list_share.closeShare(); });

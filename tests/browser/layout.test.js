@@ -119,6 +119,19 @@ async function night(page, visit) {
   await visit('distribution, a named word');
   const seen = [await helpers.text(page, 'Text_cipher'), ...(await helpers.distribute(page))];
   await visit('discussion, eight seats and the timer');
+  await helpers.tap(page, 'Button_tie');
+  await helpers.tap(page, 'Button_voteSeat2');
+  await helpers.tap(page, 'Button_voteSeat7');
+  await visit('discussion, named tied seats being picked');
+  await helpers.tap(page, 'Button_tieDone');
+  await helpers.tap(page, 'Button_look');
+  await helpers.tap(page, 'Button_voteSeat7');
+  await visit('discussion, a second look handed to a named seat');
+  await new Promise((resolve) => setTimeout(resolve, 650));
+  await helpers.tap(page, 'Button_lookShowHide');
+  await visit('discussion, a second look shown');
+  await new Promise((resolve) => setTimeout(resolve, 650));
+  await helpers.tap(page, 'Button_lookShowHide');
   const blank = seen.indexOf('白板加油') + 1;
   await helpers.tap(page, `Button_voteSeat${blank}`);
   await helpers.tap(page, 'Button_confirm');
@@ -166,6 +179,8 @@ async function blankVotedOut(page, size, shrink) {
     await page.focus(by('InputField_discuss'));
     await helpers.keyboard(page, shrink);
     await page.keyboard.type(String(blank));
+    // Enter votes as a tap on 投票出局 does, so not in the moment the screen came up.
+    await helpers.deliberate(page);
     await page.keyboard.press('Enter');
   } else {
     await helpers.tap(page, `Button_voteSeat${blank}`);

@@ -9,7 +9,7 @@
 const { test, before, after } = require('../clock');
 const assert = require('node:assert/strict');
 const { launchEngine, waitFor } = require('./index.js');
-const { serve, distributeWith } = require('../chromium.js');
+const { serve, distributeWith, deliberate, tapped } = require('../chromium.js');
 
 const by = (name) => `[data-name="${name}"]`;
 
@@ -35,8 +35,10 @@ const helpers = {
   },
   // A player's tap, then the frames that promote the requested screen (the game says how many), and one more.
   async tap(page, name) {
+    await deliberate(page);
     await page.click(by(name));
     await helpers.frames(page, (await page.evaluate(() => window.wordmole.promotionSteps)) + 1);
+    tapped(page);
   },
   shown(page, name) {
     return page.evaluate((selector) => {
@@ -54,9 +56,11 @@ const helpers = {
   // The back gesture, as the browser's back button gives it, and the frames that follow it.
   async back(page) {
     const before = await page.evaluate(() => window.wordmole.backs);
+    await deliberate(page);
     await page.evaluate(() => history.back());
     await waitFor(page, (count) => window.wordmole.backs > count, before);
     await helpers.frames(page, (await page.evaluate(() => window.wordmole.promotionSteps)) + 1);
+    tapped(page);
   },
   lastTap: (page) => page.evaluate(() => window.wordmole.lastTap),
   // How many times the page fetched the wasm module since it loaded.
@@ -255,6 +259,8 @@ function crossEngineCases(name) {
     await page.fill(by('InputField_people'), '3');
     await page.fill(by('InputField_spy'), '1');
     await helpers.tap(page, 'Button_start');
+    // Past the new screen's own guard: this is the first tap on the reveal.
+    await deliberate(page);
     await page.evaluate(async (selector) => {
       const button = document.querySelector(selector);
       button.click();
@@ -646,6 +652,33 @@ function crossEngineCases(name) {
       await page.reload();
       await waitFor(page, () => document.documentElement.classList.contains('ready'));
     }
+    await page.close();
+  });
+
+  test(`${name}: a tie is settled on the seat buttons and a player looks at his word again, hidden after a reload`, async () => {
+    const page = await shared.engine.newPage();
+    await helpers.open(page, shared.server.url);
+    await page.fill(by('InputField_people'), '4');
+    await page.fill(by('InputField_spy'), '1');
+    await helpers.tap(page, 'Button_start');
+    const seen = await helpers.distribute(page);
+    for (const button of ['Button_tie', 'Button_voteSeat4', 'Button_voteSeat1', 'Button_tieDone']) await helpers.tap(page, button);
+    assert.equal(await helpers.text(page, 'Text_tie'), '平手：1號、4號 再各說一次，再投一次');
+    await helpers.tap(page, 'Button_look');
+    await helpers.tap(page, 'Button_voteSeat2');
+    await new Promise((resolve) => setTimeout(resolve, 650));
+    await helpers.tap(page, 'Button_lookShowHide');
+    assert.equal(await helpers.text(page, 'Text_lookWord'), seen[1]);
+    assert.equal(await helpers.shown(page, 'Button_confirm'), false);
+    await page.reload();
+    await waitFor(page, () => document.documentElement.classList.contains('ready'));
+    assert.equal(await helpers.text(page, 'Text_lookHandover'), '請把手機交給 2號');
+    assert.equal(await helpers.shown(page, 'Text_lookWord'), false);
+    await helpers.tap(page, 'Button_lookBack');
+    assert.equal(await helpers.shown(page, 'Text_tie'), true);
+    await helpers.tap(page, 'Button_end');
+    await helpers.tap(page, 'Button_end');
+    assert.deepEqual(await page.problems(), []);
     await page.close();
   });
 
