@@ -5,6 +5,7 @@
 #include "platform/component.hpp"
 #include "platform/element.hpp"
 #include "platform/json.hpp"
+#include "round/temporality.hpp"
 
 #include <optional>
 #include <string>
@@ -14,7 +15,6 @@ namespace wordmole {
 
 class Main;
 class TextControl;
-class Temporality;
 
 class VoteHistory final : public platform::Component {
 public:
@@ -29,12 +29,7 @@ public:
 private:
     // Everything one counted vote can change, as it was just before the vote.
     struct Before {
-        std::vector<int> order;
-        int survival_people = 0;
-        int survival_spy = 0;
-        int survival_whiteboard = 0;
-        int survival_total = 0;
-        bool stopGame = false;
+        RoundState round;
         std::string survival_line;
         std::string identity_line;
         bool identity_on = false;
