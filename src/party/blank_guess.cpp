@@ -5,7 +5,6 @@
 
 #include "flow/text_control.hpp"
 #include "game/events.hpp"
-#include "party/kept_file.hpp"
 #include "party/player_names.hpp"
 #include "party/seat_names.hpp"
 #include "party/table_events.hpp"
@@ -145,11 +144,6 @@ std::string BlankGuess::folded(std::string_view text)
         append_utf8(out, c);
     }
     return out;
-}
-
-std::string BlankGuess::path() const
-{
-    return kept_path(storage(), blank_guess_file_name);
 }
 
 BlankGuess::Kept BlankGuess::kept_piece(const Json& parts, const Temporality& round)
@@ -316,7 +310,7 @@ void BlankGuess::draw()
 void BlankGuess::read_rule()
 {
     // Silent on failure: a rule that cannot be read is off, as it is for a new table.
-    const auto kept = read_kept(storage(), path(), m_written);
+    const auto kept = m_file.read(storage());
     if (!kept)
         return;
     try {
@@ -327,7 +321,7 @@ void BlankGuess::read_rule()
 
 void BlankGuess::write_rule()
 {
-    write_kept(storage(), path(), Json{{"on", m_rule}}, m_written);
+    m_file.write(storage(), Json{{"on", m_rule}});
 }
 
 }

@@ -3,6 +3,7 @@
 // naming it wins the round for the blanks.
 #pragma once
 
+#include "party/kept_file.hpp"
 #include "platform/component.hpp"
 #include "platform/element.hpp"
 #include "platform/json.hpp"
@@ -57,7 +58,6 @@ private:
     void read_rule();
     void write_rule();
     void draw();
-    std::string path() const;
 
     platform::Element* m_switch_on = nullptr;
     platform::Element* m_switch_off = nullptr;
@@ -67,7 +67,7 @@ private:
     platform::Element* m_result = nullptr;
 
     bool m_rule = false;
-    std::string m_written;         // what BlankGuess.json holds as far as this game knows
+    KeptFile m_file{blank_guess_file_name};
     int m_votes = 0;               // votes counted this round and not taken back
     std::optional<Asked> m_asked;  // the latest blank asked this round
 };

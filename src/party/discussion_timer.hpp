@@ -2,6 +2,7 @@
 // chosen at set-up, on the engine's clock, that says when it ran out.
 #pragma once
 
+#include "party/kept_file.hpp"
 #include "platform/component.hpp"
 #include "platform/element.hpp"
 
@@ -61,7 +62,6 @@ private:
     std::optional<int> living_from(int seat) const;
     void tick();
     void draw();
-    std::string path() const;
 
     platform::Element* m_dropdown = nullptr;
     platform::Element* m_group = nullptr;
@@ -75,7 +75,7 @@ private:
 
     const Choice* m_choice = &choices[0];
     bool m_muted = false;
-    std::string m_written;   // what Timer.json holds as far as this game knows
+    KeptFile m_file{timer_file_name};
     bool m_talking = false;  // a discussion is open with this choice timing it
     bool m_running = false;
     bool m_ran_out = false;

@@ -2,6 +2,7 @@
 // one field per seat, kept in a file of its own, and the deal naming whose turn it is.
 #pragma once
 
+#include "party/kept_file.hpp"
 #include "platform/component.hpp"
 #include "platform/element.hpp"
 
@@ -33,9 +34,6 @@ public:
     // Every seat's name, seat 1 first, up to the last seat that has one.
     std::vector<std::string> names() const;
 
-    // The names' path: the data directory's, beside Data.json.
-    std::string path() const;
-
 private:
     void read();
     void follow_fields();
@@ -50,7 +48,7 @@ private:
     platform::Element* m_panel = nullptr;
     platform::Element* m_more = nullptr;
     platform::Element* m_turn = nullptr;
-    std::string m_written;
+    KeptFile m_file{names_file_name};
     std::array<std::string, 3> m_counts;  // the count fields as last read
     bool m_counts_read = false;
 };

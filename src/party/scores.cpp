@@ -2,7 +2,6 @@
 #include "party/scores.hpp"
 
 #include "game/events.hpp"
-#include "party/kept_file.hpp"
 #include "party/player_names.hpp"
 #include "party/table_events.hpp"
 #include "platform/clock.hpp"
@@ -118,11 +117,6 @@ std::array<int, 3> win_points(const Counts& dealt, double guess_right)
         }
     }
     return chosen;
-}
-
-std::string Scores::path() const
-{
-    return kept_path(storage(), scores_file_name);
 }
 
 std::optional<int> Scores::round_winner() const
@@ -288,7 +282,7 @@ void Scores::resetScores()
 
 void Scores::read()
 {
-    const auto kept = read_kept(storage(), path(), m_written);
+    const auto kept = m_file.read(storage());
     if (!kept)
         return;
     try {
@@ -309,7 +303,7 @@ void Scores::read()
 
 void Scores::write()
 {
-    write_kept(storage(), path(), Json{{"format", format}, {"rounds", m_rounds}, {"points", m_points}}, m_written);
+    m_file.write(storage(), Json{{"format", format}, {"rounds", m_rounds}, {"points", m_points}});
 }
 
 std::string Scores::table_text() const

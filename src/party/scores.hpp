@@ -3,6 +3,7 @@
 #pragma once
 
 #include "party/armed_button.hpp"
+#include "party/kept_file.hpp"
 #include "platform/component.hpp"
 #include "platform/element.hpp"
 #include "platform/json.hpp"
@@ -51,9 +52,6 @@ public:
     std::vector<int> round_points() const;
     bool reset_armed() const { return m_reset.armed(); }
 
-    // The scores' path: the data directory's, beside Data.json.
-    std::string path() const;
-
 private:
     struct Award {
         int winner = 0;
@@ -81,7 +79,7 @@ private:
     std::vector<int> m_dealt;  // the deal of the round in progress, kept past the votes
     int m_votes = 0;           // votes counted in the round in progress
     std::optional<Award> m_award;
-    std::string m_written;
+    KeptFile m_file{scores_file_name};
     ArmedButton m_reset;
     platform::Element* m_round_line = nullptr;   // the verdict's points
     platform::Element* m_round_table = nullptr;  // the table under the verdict
