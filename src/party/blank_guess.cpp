@@ -324,4 +324,9 @@ void BlankGuess::write_rule()
     m_file.write(storage(), Json{{"on", m_rule}});
 }
 
+void BlankGuess::bind_commands(platform::FrameLoop& loop)
+{
+    loop.bind("toggleBlankGuess", [this](platform::Element&) { toggle(); });
+    loop.bind("guessWord", [this](platform::Element&) { guess(); });
+}
 }

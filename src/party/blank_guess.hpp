@@ -12,6 +12,10 @@
 #include <string>
 #include <string_view>
 
+namespace platform {
+class FrameLoop;
+}
+
 namespace wordmole {
 
 class Temporality;
@@ -22,6 +26,8 @@ inline constexpr const char* blank_guess_file_name = "BlankGuess.json";
 class BlankGuess final : public platform::Component {
 public:
     void start() override;
+    // Binds the commands its buttons carry, as the table gets the part.
+    void bind_commands(platform::FrameLoop& loop);
 
     // Turns the house rule on or off (the command "toggleBlankGuess"); kept in its own file.
     void toggle();

@@ -10,6 +10,7 @@
 #include "platform/clock.hpp"
 #include "platform/events.hpp"
 #include "platform/failure.hpp"
+#include "platform/frame_loop.hpp"
 #include "platform/json.hpp"
 #include "platform/scene.hpp"
 #include "platform/storage.hpp"
@@ -312,4 +313,10 @@ void DiscussionTimer::write_choice()
     m_file.write(storage(), Json{{"choice", m_choice->key}, {"muted", m_muted}});
 }
 
+void DiscussionTimer::bind_commands(platform::FrameLoop& loop)
+{
+    loop.bind("pauseTimer", [this](platform::Element&) { pause(); });
+    loop.bind("nextSpeaker", [this](platform::Element&) { next(); });
+    loop.bind("muteTimer", [this](platform::Element&) { mute(); });
+}
 }

@@ -12,6 +12,10 @@
 #include <string>
 #include <string_view>
 
+namespace platform {
+class FrameLoop;
+}
+
 namespace wordmole {
 
 // The timer choice's file name in the data directory (its storage key on the page).
@@ -30,6 +34,8 @@ public:
     static const std::array<Choice, 6> choices;
 
     void start() override;
+    // Binds the commands its buttons carry, as the table gets the part.
+    void bind_commands(platform::FrameLoop& loop);
     void update() override;  // keeps the choice once the dropdown shows another
 
     // Pauses a running countdown, resumes a paused one, or starts one that ran

@@ -32,5 +32,4 @@ private:
     const char* m_name;
     std::string m_written;  // what the file holds as far as this game knows
 };
-
 }

@@ -307,4 +307,8 @@ void PlayerNames::write()
     m_file.write(storage(), Json{{"format", format}, {"names", m_names}});
 }
 
+void PlayerNames::bind_commands(platform::FrameLoop& loop)
+{
+    loop.bind("toggleNames", [this](platform::Element&) { toggle(); });
+}
 }

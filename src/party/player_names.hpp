@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+namespace platform {
+class FrameLoop;
+}
+
 namespace wordmole {
 
 // The names' file in the data directory (its storage key on the page).
@@ -20,6 +24,8 @@ inline constexpr int named_seats = 20;
 class PlayerNames final : public platform::Component {
 public:
     void start() override;
+    // Binds the commands its buttons carry, as the table gets the part.
+    void bind_commands(platform::FrameLoop& loop);
     void update() override;
 
     // Opens or closes the panel of fields (the command "toggleNames").

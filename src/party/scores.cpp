@@ -360,4 +360,8 @@ void Scores::draw()
     }
 }
 
+void Scores::bind_commands(platform::FrameLoop& loop)
+{
+    loop.bind("resetScores", [this](platform::Element&) { resetScores(); });
+}
 }

@@ -15,6 +15,10 @@
 #include <string>
 #include <vector>
 
+namespace platform {
+class FrameLoop;
+}
+
 namespace wordmole {
 
 // The scores' file in the data directory (its storage key on the page).
@@ -39,6 +43,8 @@ std::array<double, 3> chance_of_winning(const Counts& dealt, double guess_right)
 class Scores final : public platform::Component {
 public:
     void start() override;
+    // Binds the commands its buttons carry, as the table gets the part.
+    void bind_commands(platform::FrameLoop& loop);
 
     // Empties the table (the command "resetScores"; on the page a second tap within the arm time).
     void resetScores();

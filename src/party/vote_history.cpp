@@ -145,11 +145,12 @@ std::vector<VoteHistory::Before> VoteHistory::kept_votes(const Json& parts, cons
         dealt_alike.int_survival_whiteboard = then.int_survival_whiteboard;
         dealt_alike.int_survival_total = then.int_survival_total;
         dealt_alike.stopGame = then.stopGame;
-        require_kept(then == dealt_alike
-                         && survivors_fit(dealt, then.order,
-                                          {then.int_survival_people, then.int_survival_spy, then.int_survival_whiteboard},
-                                          then.int_survival_total),
-                     "the round before a vote");
+        require_kept(
+            then == dealt_alike
+                && survivors_fit(dealt, then.order,
+                                 {then.int_survival_people, then.int_survival_spy, then.int_survival_whiteboard},
+                                 then.int_survival_total),
+            "the round before a vote");
         votes.push_back(std::move(before));
     }
     return votes;
@@ -165,4 +166,11 @@ void VoteHistory::undoVote()
     show_button();
 }
 
+void VoteHistory::bind_commands(platform::FrameLoop& loop)
+{
+    // The take-back is the table's own: it does not count as a player's action
+    // that ends an armed answer.
+    loop.bind(
+        "undoVote", [this](platform::Element&) { undoVote(); }, platform::FrameLoop::Heard::No);
+}
 }

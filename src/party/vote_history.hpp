@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+namespace platform {
+class FrameLoop;
+}
+
 namespace wordmole {
 
 class Main;
@@ -19,6 +23,8 @@ class TextControl;
 class VoteHistory final : public platform::Component {
 public:
     void start() override;
+    // Binds the commands its buttons carry, as the table gets the part.
+    void bind_commands(platform::FrameLoop& loop);
     void update() override;  // follows the screen: the button shows on the discussion only
 
     // Takes back the latest counted vote of the round, if any (the command "undoVote").

@@ -63,4 +63,8 @@ void VoteSeats::draw(Redraw redraw)
     }
 }
 
+void VoteSeats::bind_commands(platform::FrameLoop& loop)
+{
+    loop.bind("voteSeat", [this](platform::Element& pressed) { choose(pressed); });
+}
 }

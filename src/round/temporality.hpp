@@ -81,5 +81,4 @@ public:
     const RoundState& state() const { return *this; }
     void set_state(RoundState state) { static_cast<RoundState&>(*this) = std::move(state); }
 };
-
 }
