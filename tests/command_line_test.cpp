@@ -1,61 +1,21 @@
 // The `wordmole` program's command line, run as a shell runs it: what each call prints where, and its exit code.
-#include <gtest/gtest.h>
+#include "support/child_process.hpp"
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 namespace {
 
-struct Outcome {
-    int exit_code = -1;
-    std::string out;
-    std::string err;
-};
+using Outcome = wordmole::testing::ProgramRun;
 
-std::string read_all(int fd)
-{
-    std::string text;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
-        text.append(buffer, static_cast<std::size_t>(n));
-    ::close(fd);
-    return text;
-}
-
-// Runs the program with `arguments`, standard input empty; stderr is read after
-// stdout, which is enough for the short texts here.
+// Runs the program with `arguments`, standard input empty; one that has not ended in 10 s is killed.
 Outcome run(const std::vector<std::string>& arguments)
 {
-    int out[2], err[2];
-    if (::pipe(out) != 0 || ::pipe(err) != 0)
-        return {};
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        const int null = ::open("/dev/null", O_RDONLY);
-        ::dup2(null, 0);
-        ::dup2(out[1], 1);
-        ::dup2(err[1], 2);
-        ::close(out[0]);
-        ::close(err[0]);
-        std::vector<char*> argv{const_cast<char*>(WORDMOLE_PROGRAM)};
-        for (const auto& argument : arguments)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        ::execv(WORDMOLE_PROGRAM, argv.data());
-        ::_exit(127);
-    }
-    ::close(out[1]);
-    ::close(err[1]);
-    Outcome result;
-    result.out = read_all(out[0]);
-    result.err = read_all(err[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const Outcome result
+        = wordmole::testing::run_program(WORDMOLE_PROGRAM, arguments, wordmole::testing::seconds_from_now(10));
+    EXPECT_FALSE(result.timed_out) << "still running after 10 s";
     return result;
 }
 

@@ -17,6 +17,7 @@
 #include "platform/random.hpp"
 #include "platform/storage.hpp"
 #include "save/data_codec.hpp"
+#include "support/child_process.hpp"
 #include "support/test_game.hpp"
 
 #include <gtest/gtest.h>
@@ -42,6 +43,8 @@
 
 namespace {
 
+using wordmole::testing::read_file;
+
 using Clock = std::chrono::steady_clock;
 using wordmole::testing::TemporaryDirectory;
 
@@ -57,14 +60,6 @@ long long generation(long long child, long long pass)
 std::string word(long long child, long long pass, int row, char side)
 {
     return "詞k" + std::to_string(child) + "i" + std::to_string(pass) + "r" + std::to_string(row) + side;
-}
-
-std::string read_file(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 // Where a round-start child stood, in memory it shares with the parent, so the
@@ -359,6 +354,7 @@ TEST(CrashSafety, KilledSavesLeaveOneWholeFile)
             run_editor_child(directory.path(), child, signal[1]);
         }
         ::close(signal[1]);
+        wordmole::testing::ChildGuard guard(pid);
 
         const auto wait_for_byte = [&](int timeout_ms) {
             pollfd ready{signal[0], POLLIN, 0};
@@ -373,6 +369,7 @@ TEST(CrashSafety, KilledSavesLeaveOneWholeFile)
                 ::kill(pid, SIGKILL);
                 int status = 0;
                 ::waitpid(pid, &status, 0);
+                guard.release();
                 FAIL() << "the child did not start (status " << status << "; its message is above)";
             }
             const auto ready = Clock::now();
@@ -401,6 +398,7 @@ TEST(CrashSafety, KilledSavesLeaveOneWholeFile)
         ::kill(pid, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        guard.release();
         ::close(signal[0]);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
             << "the child ended by itself with status " << status;

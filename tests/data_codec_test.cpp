@@ -179,6 +179,9 @@ TEST(DataCodec, ReadsWhatItMustAndRefusesTheRest)
         {"known names inside an unknown value", R"({"extra":{"version":"x","puzzle_default_1":5,"language":[]}})",
          Data{}},
         {"deep but bounded unknown value", R"({"extra":)" + nested(200, "[", "]") + R"(,"version":5})", record(5)},
+        // 256 levels, the record's own object included, are read; one more is not.
+        {"nested to the bound", R"({"extra":)" + nested(255, "[", "]") + R"(,"version":5})", record(5)},
+        {"nested one past the bound", R"({"extra":)" + nested(256, "[", "]") + R"(,"version":5})", std::nullopt},
         // A key given twice: the last wins.
         {"duplicate keys",
          R"({"puzzle_default_1":["a"],"language":"Chinese","puzzle_default_1":["b","c"],"language":"English","puzzle_custom_4":["","x"]})",

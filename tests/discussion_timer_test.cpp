@@ -4,6 +4,7 @@
 #include "driver.hpp"
 #include "flow/main.hpp"
 #include "party/discussion_timer.hpp"
+#include "party/first_speaker.hpp"
 #include "platform/storage.hpp"
 #include "round/temporality.hpp"
 #include "support/round_fixture.hpp"
@@ -107,8 +108,12 @@ TEST(DiscussionTimer, CountsDownOnTheClockPausesAndRunsOutOnce)
 TEST(DiscussionTimer, GivesTheFloorToTheNextLivingSeatAndStopsWithTheRound)
 {
     auto t = discussion({C, C, C, C, S}, "每人 30 秒");
-    ASSERT_TRUE(timer(*t).speaker());
-    const int first = *timer(*t).speaker();
+    // The floor opens with the seat the first speaker's line names.
+    const auto drawn = t->game().part<wordmole::FirstSpeaker>().first_speaker();
+    ASSERT_TRUE(drawn);
+    const int first = *drawn;
+    EXPECT_EQ(t->element("Text_firstSpeaker").text(), "由 " + std::to_string(first) + "號 先描述");
+    EXPECT_EQ(timer(*t).speaker(), first);
     EXPECT_EQ(t->element("Text_timerSpeaker").text(), "輪到 " + std::to_string(first) + "號 發言");
     // Seat after the first speaker is voted out: the floor skips him, and wraps past the last seat.
     const int after = first % 5 + 1;

@@ -56,10 +56,27 @@ TEST(Json, ReadsWhatTheReferenceReadsAndRefusesWhatItRefuses)
 TEST(Json, WritesABrokenCharacterAsTheReferenceDoes)
 {
     // Each broken sequence: one U+FFFD up to the byte that breaks it, then
-    // that byte read again on its own.
+    // that byte read again on its own; one cut after a second byte at its lead's lowest is one character.
     const std::vector<std::string> strings = {
-        "\xFF", "a\xC3", "\xC3(", "\xE2\x82", "\xE2\x82(", "\xE0\x80\x80", "\xED\xA0\x80", "\xF0\x8F\xBF\xBF",
-        "\xF4\x90\x80\x80", "\xF0\x9F\x98", "\xF0\x9F\x98\x80\x80", "\xC0\xAF", "\x80\x80", "ok\xE4\xB8\xAD\xE4\xB8",
+        "\xFF",
+        "a\xC3",
+        "\xC3(",
+        "\xE2\x82",
+        "\xE2\x82(",
+        "\xE0\x80\x80",
+        "\xED\xA0\x80",
+        "\xF0\x8F\xBF\xBF",
+        "\xF4\x90\x80\x80",
+        "\xF0\x9F\x98",
+        "\xF0\x9F\x98\x80\x80",
+        "\xC0\xAF",
+        "\x80\x80",
+        "ok\xE4\xB8\xAD\xE4\xB8",
+        "\xE0\xA0",
+        "\xE0\xA0(",
+        "\xF0\x90\x80",
+        "\xF0\x90(",
+        "\xE1\x80",
         std::string("\0\x01\x1F\x7F\"\\/", 7),
     };
     for (const std::string& text : strings) {

@@ -26,20 +26,14 @@
 
 namespace {
 
+using wordmole::testing::read_file;
+
 using Json = nlohmann::json;
 using wordmole::testing::TemporaryDirectory;
 
 constexpr int C = wordmole::role_civilian;
 constexpr int S = wordmole::role_spy;
 constexpr int W = wordmole::role_blank;
-
-std::string read_file(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // What a label shows once its colour tags are read: its runs' text, joined.
 std::string shown(const std::string& text)
@@ -436,6 +430,13 @@ TEST(Scores, AddUpOverRoundsAndAReloadAndTakingBackTheDecidingVoteTakesBackItsPo
         EXPECT_EQ(night.points(), (std::vector<int>{2, 2, 0}));
         EXPECT_FALSE(night.visible("Text_roundPoints"));
         night.vote(2);  // civilians, this time
+        // A vote counted after the verdict, taken back, leaves the round's points and its table.
+        const std::string table = night.text("Text_roundScores");
+        night.vote(1);
+        night.ok("call undoVote");
+        EXPECT_EQ(night.points(), (std::vector<int>{4, 2, 2}));
+        EXPECT_TRUE(night.visible("Text_roundPoints"));
+        EXPECT_EQ(night.text("Text_roundScores"), table);
         night.end();
     }
     Night reloaded(directory.path());

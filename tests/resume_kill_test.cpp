@@ -11,6 +11,7 @@
 #include "driver.hpp"
 #include "party/round_keeper.hpp"
 #include "platform/storage.hpp"
+#include "support/child_process.hpp"
 #include "support/test_game.hpp"
 
 #include <gtest/gtest.h>
@@ -33,16 +34,10 @@
 
 namespace {
 
+using wordmole::testing::read_file;
+
 using Json = nlohmann::json;
 using wordmole::testing::TemporaryDirectory;
-
-std::string read_file(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // Shared with every child: how far play has got.
 struct Progress {
@@ -179,6 +174,7 @@ TEST(ResumeAfterKill, EveryKilledRoundComesBackWithItsSeatsAndWordsAndNoWordShow
             run_child(directory.path(), child, pipe_fds[1], *progress);
         }
         ::close(pipe_fds[1]);
+        wordmole::testing::ChildGuard guard(pid);
 
         // What the resumed child shows: the kept round, at rest, no word.
         const std::string line = read_line(pipe_fds[0], std::chrono::seconds(10));
@@ -211,6 +207,7 @@ TEST(ResumeAfterKill, EveryKilledRoundComesBackWithItsSeatsAndWordsAndNoWordShow
         ::kill(pid, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        guard.release();
         ::close(pipe_fds[0]);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
             << "the child stopped by itself with " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);

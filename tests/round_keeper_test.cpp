@@ -20,21 +20,11 @@
 
 namespace {
 
+using wordmole::testing::read_file;
+using wordmole::testing::write_file;
+
 using Json = nlohmann::json;
 using wordmole::testing::TemporaryDirectory;
-
-std::string read_file(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void write_file(const std::filesystem::path& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 // One driver on the directory; a new one on the same directory is the restart.
 class Table {

@@ -1,10 +1,12 @@
 // `wordmole serve` under load on loopback: many kept-alive clients from one address (a proxy in front),
 // slow senders from eight addresses, pipelined requests.
+#include "support/child_process.hpp"
 #include "support/http_client.hpp"
 #include "support/test_game.hpp"
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -55,8 +57,16 @@ public:
         char buffer[256];
         const std::regex address(R"(127\.0\.0\.1:(\d+)/)");
         std::smatch found;
-        for (ssize_t n; !std::regex_search(said, found, address) && (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
+        // Given 10 s to say it: a program that never listens fails the test rather than holding it.
+        const auto deadline = seconds_from_now(10);
+        for (ssize_t n; !std::regex_search(said, found, address) && std::chrono::steady_clock::now() < deadline;) {
+            pollfd ready{out[0], POLLIN, 0};
+            if (::poll(&ready, 1, 100) != 1)
+                continue;
+            if ((n = ::read(out[0], buffer, sizeof buffer)) <= 0)
+                break;
             said.append(buffer, static_cast<std::size_t>(n));
+        }
         ::close(out[0]);
         if (std::regex_search(said, found, address))
             m_port = std::stoi(found[1]);
@@ -65,7 +75,7 @@ public:
     {
         if (m_pid > 0) {
             ::kill(m_pid, SIGTERM);
-            ::waitpid(m_pid, nullptr, 0);
+            wordmole::testing::wait_or_kill(m_pid, seconds_from_now(10));
         }
     }
     int port() const { return m_port; }

@@ -22,6 +22,7 @@
 namespace {
 
 using wordmole::testing::TemporaryDirectory;
+using namespace std::string_literals;
 
 void write(const std::filesystem::path& file, const std::string& text)
 {
@@ -127,6 +128,11 @@ TEST(ChooseRepresentation, TakesTheBestAcceptedCurrentCopy)
     std::filesystem::create_symlink(folder.directory.path() / "secret.txt", folder.dist / "icons" / "icon.svg.br");
     std::filesystem::last_write_time(
         page, std::filesystem::last_write_time(folder.dist / "index.html.gz") + std::chrono::seconds(5));
+    // A copy exactly as new as its file, as `cp -a` leaves them, is current.
+    const auto worker = folder.dist / "sw.js";
+    write(worker, "worker");
+    write(folder.dist / "sw.js.br", "b");
+    std::filesystem::last_write_time(folder.dist / "sw.js.br", std::filesystem::last_write_time(worker));
     struct Case {
         std::filesystem::path file;
         const char* accept;
@@ -142,6 +148,7 @@ TEST(ChooseRepresentation, TakesTheBestAcceptedCurrentCopy)
         {app, "identity", ""},
         {app, "brotli, xgzip", ""},
         {page, "gzip, br", ""},
+        {worker, "br", "br"},
         {folder.dist / "icons" / "icon.svg", "br", ""},
     };
     for (const auto& c : cases) {
@@ -408,8 +415,8 @@ TEST(HttpServer, RefusesMalformedMessagesAndKeepsGoodOnesOpen)
     const Case cases[] = {
         {"good", "GET /app.js HTTP/1.1\r\nHost: a\r\n\r\n", 200, true},
         {"escaped NUL", "GET /index.html%00.png HTTP/1.1\r\nHost: a\r\n\r\n", 400, true},
-        {"raw NUL", std::string("GET /index.html\0.png HTTP/1.1\r\nHost: a\r\n\r\n", 44), 400, false},
-        {"raw NUL in the query", std::string("GET /app.js?v=\0 HTTP/1.1\r\nHost: a\r\n\r\n", 38), 400, false},
+        {"raw NUL", "GET /index.html\0.png HTTP/1.1\r\nHost: a\r\n\r\n"s, 400, false},
+        {"raw NUL in the query", "GET /app.js?v=\0 HTTP/1.1\r\nHost: a\r\n\r\n"s, 400, false},
         {"space before a colon", "GET /app.js HTTP/1.1\r\nHost: a\r\nX-Field : 1\r\n\r\n", 400, false},
         {"tab before a colon", "GET /app.js HTTP/1.1\r\nHost: a\r\nX-Field\t: 1\r\n\r\n", 400, false},
         {"space before Host's colon", "GET /app.js HTTP/1.1\r\nHost : a\r\n\r\n", 400, false},

@@ -24,18 +24,8 @@ using Json = nlohmann::json;
 
 namespace {
 
-std::string read_file(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void write_file(const std::filesystem::path& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
+using wordmole::testing::read_file;
+using wordmole::testing::write_file;
 
 // A driver on `directory`, as the page is after a load (resuming a kept round, if asked).
 std::unique_ptr<wordmole::Driver> table(const TemporaryDirectory& directory, bool resume = false)

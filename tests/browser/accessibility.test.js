@@ -3,7 +3,7 @@
 // stands out from what lies under it (measured from pixels).
 'use strict';
 
-const { test } = require('node:test');
+const { test } = require('./clock');
 const assert = require('node:assert/strict');
 const { AxeBuilder } = require('@axe-core/playwright');
 const { useServerAndBrowser, helpers } = require('./chromium.js');

@@ -5,7 +5,7 @@ const { execFileSync, spawn } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const { before, after } = require('node:test');
+const { before, after } = require('./clock');
 const { chromium } = require('playwright-core');
 
 const repository = path.resolve(__dirname, '..', '..');

@@ -2,7 +2,7 @@
 // offline copy installs, and the browser reports no violation (listened for, and proved to be heard).
 'use strict';
 
-const { test } = require('node:test');
+const { test } = require('./clock');
 const assert = require('node:assert/strict');
 const { useServerAndBrowser, helpers } = require('./chromium.js');
 

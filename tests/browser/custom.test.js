@@ -1,7 +1,7 @@
 // A custom list edited in the page, saved to localStorage, and played after the page is loaded again.
 'use strict';
 
-const { test } = require('node:test');
+const { test } = require('./clock');
 const assert = require('node:assert/strict');
 const { useServerAndBrowser, helpers } = require('./chromium.js');
 

@@ -2,7 +2,7 @@
 // bottom, the home-screen icon, and the blinking prompts at their faintest.
 'use strict';
 
-const { test } = require('node:test');
+const { test } = require('./clock');
 const assert = require('node:assert/strict');
 const { PNG } = require('pngjs');
 const { useServerAndBrowser, helpers } = require('./chromium.js');

@@ -2,7 +2,7 @@
 // editor, played by touch at phone sizes.
 'use strict';
 
-const { test, before, after } = require('node:test');
+const { test, before, after } = require('./clock');
 const assert = require('node:assert/strict');
 const { launch, serve, helpers } = require('./chromium.js');
 

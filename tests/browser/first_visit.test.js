@@ -1,7 +1,7 @@
 // A first visit moves the shell once: the service worker's copy revalidates what the page already loaded.
 'use strict';
 
-const { test } = require('node:test');
+const { test } = require('./clock');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');

@@ -1,7 +1,7 @@
 // A whole game played by tapping the page: set-up, every player's word, votes, the verdict, and back.
 'use strict';
 
-const { test } = require('node:test');
+const { test } = require('./clock');
 const assert = require('node:assert/strict');
 const { useServerAndBrowser, helpers } = require('./chromium.js');
 

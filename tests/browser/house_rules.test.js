@@ -3,7 +3,7 @@
 // question that names no word, a wrong and a right guess) and the light touch at each reveal and hide.
 'use strict';
 
-const { test } = require('node:test');
+const { test } = require('./clock');
 const assert = require('node:assert/strict');
 const { useServerAndBrowser, helpers } = require('./chromium.js');
 

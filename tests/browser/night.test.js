@@ -2,7 +2,7 @@
 // the vote naming the seats, scores after each verdict kept over a reload, and 重新計分 asking twice.
 'use strict';
 
-const { test } = require('node:test');
+const { test } = require('./clock');
 const assert = require('node:assert/strict');
 const { useServerAndBrowser, helpers } = require('./chromium.js');
 
@@ -34,14 +34,17 @@ test('the names panel opens from its button, has a field per seat read by its se
 
   await page.fill(by('InputField_name1'), '  小明 ');
   await page.fill(by('InputField_name3'), '<b>阿華</b>');
+  // A backslash, which the page's messages must escape for the page to start again after the reload.
+  await page.fill(by('InputField_name4'), 'C:\\阿強');
   await helpers.frames(page);
-  assert.deepEqual(JSON.parse(await storedKey(page, 'Names.json')).names.slice(0, 3), ['小明', '', '<b>阿華</b>']);
+  assert.deepEqual(JSON.parse(await storedKey(page, 'Names.json')).names.slice(0, 4), ['小明', '', '<b>阿華</b>', 'C:\\阿強']);
   assert.equal(await storedKey(page, 'Data.json').then((text) => text.includes('小明')), false);
 
   await page.reload();
   await page.waitForSelector('html.ready');
   assert.equal(await page.inputValue(by('InputField_name1')), '小明');
   assert.equal(await page.inputValue(by('InputField_name3')), '<b>阿華</b>');
+  assert.equal(await page.inputValue(by('InputField_name4')), 'C:\\阿強');
   await page.close();
 });
 

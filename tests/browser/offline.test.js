@@ -1,7 +1,7 @@
 // After one visit the service worker keeps the app shell: the game loads and plays with the network off.
 'use strict';
 
-const { test } = require('node:test');
+const { test } = require('./clock');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const os = require('node:os');
@@ -52,6 +52,13 @@ test('the page loads again and plays with the network off', async () => {
     await helpers.tap(second, 'Button_introduction');
     assert.equal(await helpers.shown(second, 'Object_introduction'), true);
     await second.close();
+    // Any address of the game's folder opens it offline, not only the one the shell cached.
+    for (const address of ['index.html', '?source=homescreen', 'index.html#top', 'play']) {
+      const other = await context.newPage();
+      await helpers.open(other, shared.server.url + address);
+      assert.equal(await helpers.shown(other, 'Object_ready'), true, address);
+      await other.close();
+    }
   } finally {
     await context.setOffline(false);
   }

@@ -1,7 +1,7 @@
 // The page's side of the contract: the DOM built from the scene, what is shown, colours, scrolling, idle frames.
 'use strict';
 
-const { test, before, after } = require('node:test');
+const { test, before, after } = require('./clock');
 const assert = require('node:assert/strict');
 const { launch, serve, helpers } = require('./chromium.js');
 

@@ -2,7 +2,7 @@
 // keyboard, Enter in the fields, reduced motion and the screen kept awake.
 'use strict';
 
-const { test } = require('node:test');
+const { test } = require('./clock');
 const assert = require('node:assert/strict');
 const { useServerAndBrowser, helpers } = require('./chromium.js');
 

@@ -2,7 +2,7 @@
 // speaker, the seat list and the refusal reasons.
 'use strict';
 
-const { test } = require('node:test');
+const { test } = require('./clock');
 const assert = require('node:assert/strict');
 const { useServerAndBrowser, helpers, launch } = require('./chromium.js');
 

@@ -4,7 +4,7 @@
 // WORDMOLE_PERF_CPU=4 slows the page's CPU that many times (Chromium's throttling), as a cheap phone.
 'use strict';
 
-const { test } = require('node:test');
+const { test } = require('./clock');
 const assert = require('node:assert/strict');
 const { useServerAndBrowser, helpers } = require('./chromium.js');
 

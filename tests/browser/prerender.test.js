@@ -2,7 +2,7 @@
 // the game takes it over, and what a player does before that is not lost.
 'use strict';
 
-const { test } = require('node:test');
+const { test } = require('./clock');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const os = require('node:os');

@@ -1,7 +1,7 @@
 // A reload in the middle of a round: the page comes back to the same screen and round, never with a word up.
 'use strict';
 
-const { test } = require('node:test');
+const { test } = require('./clock');
 const assert = require('node:assert/strict');
 const path = require('node:path');
 const os = require('node:os');

@@ -2,7 +2,7 @@
 // and where it sits, and the browser's back button (page.goBack) on every screen.
 'use strict';
 
-const { test } = require('node:test');
+const { test } = require('./clock');
 const assert = require('node:assert/strict');
 const { useServerAndBrowser, helpers } = require('./chromium.js');
 

@@ -2,7 +2,7 @@
 // copy of scripts/ alone, with the build and install tools on PATH replaced by stubs that note any call.
 'use strict';
 
-const { test } = require('node:test');
+const { test } = require('./clock');
 const assert = require('node:assert/strict');
 const { spawnSync } = require('node:child_process');
 const fs = require('node:fs');

@@ -2,7 +2,7 @@
 // file asked for, and hostile clients (ranges, header floods, slow and idle connections) kept in bounds.
 'use strict';
 
-const { test, before, after } = require('node:test');
+const { test, before, after } = require('./clock');
 const assert = require('node:assert/strict');
 const { spawn } = require('node:child_process');
 const crypto = require('node:crypto');

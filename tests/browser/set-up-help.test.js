@@ -3,7 +3,7 @@
 // the texts beside the specified ones: 場上還有 over the survivor line, the notes after the introduction.
 'use strict';
 
-const { test } = require('node:test');
+const { test } = require('./clock');
 const assert = require('node:assert/strict');
 const { useServerAndBrowser, helpers } = require('./chromium.js');
 

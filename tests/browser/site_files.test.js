@@ -3,7 +3,7 @@
 // none is executable (a host serves them as data).
 'use strict';
 
-const { test } = require('node:test');
+const { test } = require('./clock');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');

@@ -5,7 +5,7 @@
 // apart.
 'use strict';
 
-const { test, before, after } = require('node:test');
+const { test, before, after } = require('./clock');
 const assert = require('node:assert/strict');
 const { execFileSync, spawn } = require('node:child_process');
 const fs = require('node:fs');

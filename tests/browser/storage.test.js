@@ -2,7 +2,7 @@
 // save, leaving with unsaved rows and a save that stops halfway.
 'use strict';
 
-const { test } = require('node:test');
+const { test } = require('./clock');
 const assert = require('node:assert/strict');
 const { useServerAndBrowser, helpers } = require('./chromium.js');
 

@@ -2,7 +2,7 @@
 // the tabs agree over a BroadcastChannel, or over storage events where that is missing too.
 'use strict';
 
-const { test } = require('node:test');
+const { test } = require('./clock');
 const { useServerAndBrowser } = require('./chromium.js');
 const { twoTabs } = require('./engines/cases.js');
 

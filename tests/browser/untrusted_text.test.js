@@ -1,7 +1,7 @@
 // Typed text is shown as text wherever it lands: never parsed as markup, never run.
 'use strict';
 
-const { test } = require('node:test');
+const { test } = require('./clock');
 const assert = require('node:assert/strict');
 const { useServerAndBrowser, helpers } = require('./chromium.js');
 

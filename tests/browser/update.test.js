@@ -2,7 +2,7 @@
 // never cuts into a round, and its button reloads into the new version.
 'use strict';
 
-const { test } = require('node:test');
+const { test } = require('./clock');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const os = require('node:os');

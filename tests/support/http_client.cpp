@@ -62,20 +62,28 @@ bool HttpConnection::send(std::string_view bytes)
     return true;
 }
 
-bool HttpConnection::receive(Deadline deadline)
+// Waits until the peer sends or closes, or the deadline passes: the bytes read (0 when closed), or
+// nothing at the deadline.
+std::optional<std::size_t> HttpConnection::read_some(Deadline deadline, char* into, std::size_t room)
 {
     const auto left
         = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0)
-        return false;
+        return std::nullopt;
     pollfd wait{m_socket, POLLIN, 0};
     if (::poll(&wait, 1, static_cast<int>(left.count())) <= 0)
-        return false;
+        return std::nullopt;
+    const ssize_t got = ::recv(m_socket, into, room, 0);
+    return got <= 0 ? 0 : static_cast<std::size_t>(got);
+}
+
+bool HttpConnection::receive(Deadline deadline)
+{
     char chunk[65536];
-    const ssize_t got = ::recv(m_socket, chunk, sizeof chunk, 0);
-    if (got <= 0)
+    const auto got = read_some(deadline, chunk, sizeof chunk);
+    if (!got || *got == 0)
         return false;
-    m_buffer.append(chunk, static_cast<std::size_t>(got));
+    m_buffer.append(chunk, *got);
     return true;
 }
 
@@ -101,19 +109,12 @@ std::optional<HttpAnswer> HttpConnection::read_answer(Deadline deadline)
 
 bool HttpConnection::closed_by(Deadline deadline)
 {
-    while (true) {
-        const auto left
-            = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0)
-            return false;
-        pollfd wait{m_socket, POLLIN, 0};
-        if (::poll(&wait, 1, static_cast<int>(left.count())) <= 0)
-            return false;
-        char chunk[4096];
-        const ssize_t got = ::recv(m_socket, chunk, sizeof chunk, 0);
-        if (got <= 0)
+    char chunk[4096];
+    while (const auto got = read_some(deadline, chunk, sizeof chunk)) {
+        if (*got == 0)
             return true;
     }
+    return false;
 }
 
 bool HttpConnection::open_and_silent()

@@ -45,6 +45,7 @@ public:
 private:
     // Reads what is available into the buffer, waiting until the deadline; false at the end or the deadline.
     bool receive(Deadline deadline);
+    std::optional<std::size_t> read_some(Deadline deadline, char* into, std::size_t room);
 
     int m_socket = -1;
     std::string m_buffer;

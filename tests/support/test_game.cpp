@@ -11,6 +11,19 @@
 
 namespace wordmole::testing {
 
+std::string read_file(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void write_file(const std::filesystem::path& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
 TemporaryDirectory::TemporaryDirectory()
 {
     static std::atomic<int> counter = 0;

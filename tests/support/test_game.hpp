@@ -30,6 +30,10 @@ private:
     std::filesystem::path m_path;
 };
 
+// A file's whole text, as bytes ("" when it cannot be read), and a file written with exactly `text`.
+std::string read_file(const std::filesystem::path& path);
+void write_file(const std::filesystem::path& path, const std::string& text);
+
 class TestGame {
 public:
     // A game on a new, empty data directory, seeded with `seed`, started (woken

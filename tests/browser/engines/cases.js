@@ -5,7 +5,7 @@
 // that cannot be read, and its reset; a write the storage refuses.
 'use strict';
 
-const { test, before, after } = require('node:test');
+const { test, before, after } = require('../clock');
 const assert = require('node:assert/strict');
 const { launchEngine, waitFor } = require('./index.js');
 const { serve, distributeWith } = require('../chromium.js');
