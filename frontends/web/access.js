@@ -77,6 +77,20 @@ window.wordmoleAccess = (function () {
       follow();
       new MutationObserver(follow).observe(state, { attributes: true, attributeFilter: ['hidden'] });
     }
+    for (const [button, label] of Object.entries(names.reveals || {})) {
+      const node = byName(button);
+      const word = byName(label);
+      if (!node || !word) continue;
+      word.id = `word-${label}`;
+      const follow = () => {
+        node.setAttribute('aria-label', (word.hidden ? names.spokenNames : names.revealedNames)[button]);
+        // A description is read from its label even while the label is hidden: it is there only while the word shows.
+        if (word.hidden) node.removeAttribute('aria-describedby');
+        else node.setAttribute('aria-describedby', word.id);
+      };
+      follow();
+      new MutationObserver(follow).observe(word, { attributes: true, attributeFilter: ['hidden'] });
+    }
     // The game night's fields are read by their seat; the names' button says whether its panel is open.
     for (const [field, spoken] of Object.entries(names.fieldNames || {})) {
       byName(field)?.setAttribute('aria-label', spoken);
@@ -154,6 +168,10 @@ window.wordmoleAccess = (function () {
     // A screen panel came up. The first layout at load leaves focus where the browser put it.
     screenShown(node) {
       if (!document.documentElement.classList.contains('ready')) return;
+      // What the last screen said is not this one's: the status is emptied, and lines of this screen follow.
+      status.textContent = '';
+      queued = [];
+      clearTimeout(writer);
       pendingScreen = node;
       later();
     },

@@ -53,15 +53,19 @@ Json elements()
         // Buttons whose caption is a sign, with the name they are read by.
         {"spokenNames",
          {{"Button_clearTypedWords", "清除這兩個詞"},
-          {"Button_blankGuessRule", "白板猜詞"},
-          {"Button_timerMute", "提示音"},
           {"Button_peopleLess", "平民減一"},
           {"Button_peopleMore", "平民加一"},
           {"Button_spyLess", "臥底減一"},
           {"Button_spyMore", "臥底加一"},
           {"Button_whiteboardLess", "白板減一"},
-          {"Button_whiteboardMore", "白板加一"}}},
-        // Buttons that are switches, each on exactly while the label named here shows.
+          {"Button_whiteboardMore", "白板加一"},
+          {"Button_showHide", "點這裡，顯示我的暗號"}}},
+        // The deal's button, with the word it shows: while the word is up the button is read by its second
+        // name and the word is its description, so the holder hears it and nobody hears it before him.
+        {"reveals", {{"Button_showHide", "Text_cipher"}}},
+        {"revealedNames", {{"Button_showHide", "點這裡，關閉我的暗號"}}},
+        // Buttons that are switches, each on exactly while the label named here shows; read by what they
+        // show, caption and state, as the visible text must stand in a name.
         {"switches", {{"Button_blankGuessRule", "Text_blankGuessRuleOn"}, {"Button_timerMute", "Text_timerSoundOn"}}},
         {"introduction", "Introduction_viewport"},
         // Labels read out when they change or come up; the discussion heading only when it changes.
@@ -132,7 +136,7 @@ std::vector<std::string> page_element_names()
     std::vector<std::string> names;
     const Json all = all_elements();
     for (const auto& [job, value] : all.members()) {
-        if (job == "enterHints" || job == "spokenNames" || job == "fieldNames") {
+        if (job == "enterHints" || job == "spokenNames" || job == "fieldNames" || job == "revealedNames") {
             for (const auto& [field, hint] : value.members())
                 names.push_back(field);
             continue;

@@ -13,7 +13,8 @@ const { tour } = require('./screens.js');
 const shared = useServerAndBrowser();
 
 async function violations(page) {
-  const result = await new AxeBuilder({ page }).analyze();
+  // With the check, off by default, that a control's name holds the text it shows.
+  const result = await new AxeBuilder({ page }).options({ rules: { 'label-content-name-mismatch': { enabled: true } } }).analyze();
   return result.violations.map((violation) => `${violation.id} (${violation.impact}): ${violation.nodes.map((node) => node.target.join(' ')).join(', ')}`);
 }
 
@@ -97,5 +98,55 @@ test('the vote outcome, the first speaker and every refusal are announced polite
   await page.fill('[data-name="InputField_discuss"]', '1');
   await helpers.tap(page, 'Button_confirm');
   await announces('a vote counted', ['Text_discuss', 'Text_identity']);
+  await page.close();
+});
+
+// Every name, description and value a screen reader can reach, from Chromium's accessibility tree.
+async function readable(page) {
+  const session = await page.context().newCDPSession(page);
+  const { nodes } = await session.send('Accessibility.getFullAXTree');
+  await session.detach();
+  return nodes
+    .filter((node) => !node.ignored)
+    .flatMap((node) => [node.name?.value, node.description?.value, node.value?.value])
+    .filter((text) => typeof text === 'string' && text)
+    .join('\n');
+}
+
+test('a deal turn: the button says what it does, the word is read only while its holder has it up', async () => {
+  const page = await shared.browser.context.newPage();
+  await helpers.open(page, shared.server.url);
+  const status = page.locator('[role="status"][aria-live="polite"]');
+  await page.fill('[data-name="InputField_people"]', '3');
+  await page.fill('[data-name="InputField_spy"]', '1');
+  // A count line spoken on the set-up screen stays behind it.
+  await helpers.tap(page, 'Button_peopleMore');
+  await page.waitForFunction(() => document.querySelector('[role="status"][aria-live="polite"]').textContent);
+  await helpers.tap(page, 'Button_start');
+  assert.equal(await status.textContent(), '', 'the set-up screen\'s lines on the deal screen');
+  // Each turn's tree while the word is hidden and while it shows; the words are known once all are seen.
+  const hidden = [];
+  const turns = [];
+  for (let taps = 0; taps < 80 && !(await helpers.shown(page, 'Object_discuss')); taps += 1) {
+    if (await helpers.shown(page, 'Text_cipher')) {
+      const word = await helpers.text(page, 'Text_cipher');
+      turns.push({ word, tree: await readable(page) });
+      assert.equal(await page.getByRole('button', { name: '點這裡，關閉我的暗號', description: word }).count(), 1, word);
+    } else {
+      hidden.push(await readable(page));
+      assert.equal(await page.getByRole('button', { name: '點這裡，顯示我的暗號', exact: true }).count(), 1);
+    }
+    await helpers.tap(page, 'Button_showHide');
+    // Taken for a double tap's tail: tap again a little later.
+    if ((await page.evaluate(() => window.wordmole.lastTap)) === 'Ignored') await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+  assert.ok(turns.length >= 5, 'every player saw a word');
+  const words = new Set(turns.map((turn) => turn.word));
+  for (const [step, tree] of hidden.entries()) {
+    for (const word of words) assert.ok(!tree.includes(word), `"${word}" readable with every word hidden (step ${step})`);
+  }
+  for (const { word, tree } of turns) {
+    for (const other of words) if (other !== word) assert.ok(!tree.includes(other), `"${other}" readable while "${word}" shows`);
+  }
   await page.close();
 });

@@ -192,3 +192,62 @@ test('the blank\'s question comes into view above the keyboard and the vote, its
     }
   }
 });
+
+// Text that does not fit where it stands: wider than its box (cut at the edge), or two characters and
+// more in a box narrower than one and a half of them (one character a line).
+function cutText(page) {
+  return page.evaluate(() => {
+    const screen = document.querySelector('.screen:not([hidden])');
+    const found = [];
+    for (const node of screen.querySelectorAll('button, input, select, .is-text')) {
+      if (!node.checkVisibility()) continue;
+      // A field scrolls what is typed in it: only its placeholder must fit.
+      const text = (node.tagName === 'INPUT' ? (node.value ? '' : node.placeholder) : node.textContent).trim();
+      if (!text) continue;
+      const em = parseFloat(getComputedStyle(node).fontSize);
+      const label = node.dataset.name || node.getAttribute('aria-label') || text.slice(0, 12);
+      if (node.scrollWidth > node.clientWidth + 1) found.push(`${label} cut: ${node.scrollWidth}px in ${node.clientWidth}px`);
+      else if ([...text].length > 1 && node.getBoundingClientRect().width < 1.5 * em) found.push(`${label} one character a line`);
+    }
+    return found;
+  });
+}
+
+// The font size of each text and control on the screen, by its name or text.
+function textSizes(page) {
+  return page.evaluate(() => {
+    const nodes = [...document.querySelectorAll('.screen:not([hidden]) :is(button, input, select, .is-text)')].filter((node) => node.checkVisibility());
+    return Object.fromEntries(nodes.map((node) => [node.dataset.name || node.textContent.trim().slice(0, 12), parseFloat(getComputedStyle(node).fontSize)]));
+  });
+}
+
+test('at 200 % zoom and with a default font of 9, 16 and 32 px every screen fits: no sideways scroll, nothing cut', async (t) => {
+  const problems = [];
+  const sizes = {};
+  // A phone of 390x844 zoomed to 200 % lays out as one of 195x422.
+  for (const setting of [
+    { name: '200 % zoom', width: 195, height: 422 },
+    { name: 'font 9 px', width: 390, height: 844, font: 9 },
+    { name: 'font 16 px', width: 390, height: 844, font: 16 },
+    { name: 'font 32 px', width: 390, height: 844, font: 32 },
+  ]) {
+    const page = await shared.browser.context.newPage();
+    await page.setViewportSize({ width: setting.width, height: setting.height });
+    if (setting.font) {
+      const session = await page.context().newCDPSession(page);
+      await session.send('Page.setFontSizes', { fontSizes: { standard: setting.font } });
+    }
+    await night(page, async (stop) => {
+      if (stop === 'set-up') sizes[setting.name] = await textSizes(page);
+      await page.evaluate(() => window.scrollTo(0, 0));
+      await helpers.frames(page, 2);
+      for (const fault of [...(await faults(page)), ...(await cutText(page))]) problems.push(`${setting.name} ${stop}: ${fault}`);
+    });
+    await page.close();
+  }
+  // Every text of the set-up screen grows with the default font: twice the font, half again at least (a
+  // narrow screen's rules and a title's width bound take some back).
+  const unscaled = Object.entries(sizes['font 32 px']).filter(([label, size]) => size < 1.5 * sizes['font 16 px'][label]);
+  assert.deepEqual(unscaled, []);
+  assert.deepEqual(problems, [], problems.join('\n'));
+});
