@@ -57,29 +57,6 @@ void guess(TestGame& t, const std::string& word)
 
 }
 
-TEST(BlankGuess, FoldsOnlyWidthAsciiCaseAndSpaces)
-{
-    struct Case {
-        const char* typed;
-        const char* folded;
-    };
-    const Case cases[] = {
-        {"  蘋果 ", "蘋果"},
-        {"\u3000蘋果\u3000", "蘋果"},         // ideographic spaces
-        {"ｉＰａｄ", "ipad"},                 // full-width letters
-        {"７－１１", "7-11"},                 // full-width digits and sign
-        {"Hello   \t World", "hello world"},  // inner spaces made one
-        {"苹果", "苹果"},                     // another character, not another width
-        {"ﾀ", "ﾀ"},                           // half-width katakana is left alone
-        {"a\xff b", "a\xff b"},               // ill-formed bytes stay
-        {"\u3000 \t", ""},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.typed);
-        EXPECT_EQ(BlankGuess::folded(c.typed), c.folded);
-    }
-}
-
 TEST(BlankGuess, AsksOnlyABlankVotedOutOfAnUndecidedRoundUnderTheRule)
 {
     struct Case {

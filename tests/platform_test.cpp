@@ -11,6 +11,8 @@
 #include "platform/random.hpp"
 #include "platform/rich_text.hpp"
 #include "platform/scene.hpp"
+#include "platform/text_fold.hpp"
+#include "platform/utf8.hpp"
 #include "round/temporality.hpp"
 #include "support/test_game.hpp"
 
@@ -252,4 +254,29 @@ TEST(Events, ASubscriberAddedWhilePublishingHearsLaterEvents)
     bus.publish(Knocked{});
     bus.publish(Rang{3});
     EXPECT_EQ(heard, (std::vector<std::string>{"rang 2", "knocked", "rang 3", "rang again"}));
+}
+
+TEST(TextFold, FoldsOnlyWidthAsciiCaseAndSpaces)
+{
+    struct Case {
+        const char* typed;
+        const char* folded;
+    };
+    const Case cases[] = {
+        {"  蘋果 ", "蘋果"},
+        {"\u3000蘋果\u3000", "蘋果"},         // ideographic spaces
+        {"ｉＰａｄ", "ipad"},                 // full-width letters
+        {"７－１１", "7-11"},                 // full-width digits and sign
+        {"Hello   \t World", "hello world"},  // inner spaces made one
+        {"苹果", "苹果"},                     // another character, not another width
+        {"ﾀ", "ﾀ"},                           // half-width katakana is left alone
+        {"a\xff b", "a\xff b"},               // ill-formed bytes stay
+        {"\xc0\xaf\xed\xa0\x80Ｘ\xe8\x98", "\xc0\xaf\xed\xa0\x80x\xe8\x98"},  // overlong, surrogate, cut short
+        {"Ｃafé ＯＫ😀", "café ok😀"},          // two- and four-byte characters kept
+        {"\u3000 \t", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(platform::folded(c.typed), c.folded);
+    }
 }

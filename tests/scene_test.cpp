@@ -302,6 +302,10 @@ TEST(Scene, EveryElementThePageHandlesIsInTheScene)
         SCOPED_TRACE(name);
         EXPECT_NE(t->game().scene().find(name), nullptr);
     }
+    // The direct words' fields are read by their caption's words, the aside in brackets left out.
+    const std::string caption = t->game().scene().find("Text_customWords")->text();
+    EXPECT_EQ(caption.substr(0, caption.find("（")), wordmole::direct_words_name);
+    EXPECT_TRUE(caption.ends_with("）")) << caption;
     // The editor's rows keep their place as well as their name.
     EXPECT_EQ(t->game().scene().find("Rows"), &t->element("Object_customing").child(1).child(0));
 }

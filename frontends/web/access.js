@@ -28,9 +28,17 @@ window.wordmoleAccess = (function () {
     return node;
   }
 
-  // Called once the DOM of the scene is built, with the game's names of the elements handled here.
-  function prepare(elements = {}) {
+  // The spoken names the page builds, as the game words them (wordmole_contract's "names"), each
+  // {key} filled in.
+  let templates = {};
+  const spoken = (name, values) =>
+    (templates[name] || '').replace(/\{(\w+)\}/g, (whole, key) => (key in values ? String(values[key]) : whole));
+
+  // Called once the DOM of the scene is built, with the game's names of the elements handled here
+  // and the spoken names it words.
+  function prepare(elements = {}, words = {}) {
     names = elements;
+    templates = words;
     headings = elements.headings || {};
     announced = new Set(elements.announced || []);
     title = visuallyHidden(document.createElement('h1'));
@@ -59,10 +67,9 @@ window.wordmoleAccess = (function () {
       label.id = `label-${caption}`;
       node.setAttribute('aria-labelledby', label.id);
     }
-    const direct = byName(names.directWordsCaption)?.textContent.replace(/（.*）$/, '') || '';
     for (const name of names.directWords || []) {
       const node = byName(name);
-      if (node) node.setAttribute('aria-label', `${direct}：${node.placeholder}`);
+      if (node) node.setAttribute('aria-label', spoken('directWord', { text: node.placeholder }));
     }
     for (const [button, spoken] of Object.entries(names.spokenNames || {})) {
       byName(button)?.setAttribute('aria-label', spoken);
@@ -109,11 +116,11 @@ window.wordmoleAccess = (function () {
     if (vote) vote.setAttribute('aria-label', vote.placeholder);
     document.querySelectorAll(`#game [data-name="${names.rows}"] > *`).forEach((row, index) => {
       for (const field of row.querySelectorAll('input')) {
-        field.setAttribute('aria-label', `第${index + 1}對，${field.placeholder}`);
+        field.setAttribute('aria-label', spoken('rowField', { n: index + 1, text: field.placeholder }));
       }
       // A row's button says which pair it acts on: its caption and the pair's number.
       for (const button of row.querySelectorAll('button')) {
-        button.setAttribute('aria-label', `${button.textContent}第${index + 1}對`);
+        button.setAttribute('aria-label', spoken('rowButton', { n: index + 1, text: button.textContent }));
       }
     });
     // A scrolling text with nothing focusable in it is scrolled from the keyboard once it takes focus.

@@ -347,7 +347,14 @@
     }
     if (written.length === 0) root.replaceChildren(fragment);
     else root.append(fragment);
-    access?.prepare(contract.elements);
+    access?.prepare(contract.elements, contract.names);
+    // Buttons the game edges in a colour of the palette (style.css's .accented).
+    for (const [name, accent] of Object.entries(contract.elements.accents || {})) {
+      const node = named(name);
+      if (!node) continue;
+      node.classList.add('accented');
+      node.style.setProperty('--accent', `var(--${accent})`);
+    }
   }
 
   // A written label keeps its nodes when they already show these runs and this

@@ -3,7 +3,7 @@
 
 #include "flow/main.hpp"
 #include "game/page_contract.hpp"
-#include "party/readable_pulse.hpp"
+#include "platform/readable_pulse.hpp"
 
 #include <emscripten.h>
 
@@ -198,6 +198,6 @@ EMSCRIPTEN_KEEPALIVE const char* wordmole_contract()
 // The least alpha the page draws a blinking prompt with.
 EMSCRIPTEN_KEEPALIVE double wordmole_pulse_floor()
 {
-    return wordmole::pulse_floor;
+    return platform::pulse_floor;
 }
 }

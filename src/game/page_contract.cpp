@@ -46,7 +46,6 @@ Json elements()
           {"Dropdown_puzzle", "Text_puzzle"},
           {"Dropdown_timer", "Text_timerCaption"},
           {"InputField_blankGuess", "Text_blankGuessAsk"}}},
-        {"directWordsCaption", "Text_customWords"},
         {"directWords", {"InputField_customPeople", "InputField_customSpy"}},
         {"vote", "InputField_discuss"},
         {"rows", "Rows"},
@@ -80,6 +79,12 @@ Json elements()
         // Panels that ask for an answer at once: when one comes up, the page scrolls it into view
         // and puts its field in focus.
         {"focusOnShow", {{"Group_blankGuess", "InputField_blankGuess"}}},
+        // The custom lists' buttons, each edged in its list's colour (a colour of the page's palette).
+        {"accents",
+         {{"Button_custom1", "civilian"},
+          {"Button_custom2", "spy"},
+          {"Button_custom3", "blank"},
+          {"Button_custom4", "violet"}}},
     };
 }
 
@@ -106,6 +111,19 @@ Json all_elements()
     return all;
 }
 
+// The names the page gives what has no name of its own, {n} a row's number and
+// {text} the field's placeholder or the button's caption.
+Json spoken_names()
+{
+    return {
+        // The direct words' fields, read with the caption above them (its aside left out).
+        {"directWord", direct_words_name + std::string("：{text}")},
+        // The editor's rows: each field and button says which pair it is for.
+        {"rowField", "第{n}對，{text}"},
+        {"rowButton", "{text}第{n}對"},
+    };
+}
+
 }
 
 const std::string& page_contract_json()
@@ -125,7 +143,8 @@ const std::string& page_contract_json()
         const Json cues = {{"touch", {{"bit", cue_touch}, {"vibrate", {15}}}},
                            {"alarm", {{"bit", cue_alarm}, {"vibrate", {200, 100, 200}}}},
                            {"tone", {{"bit", cue_tone}, {"hz", 880}, {"ms", 350}}}};
-        return Json{{"tap", tap}, {"changes", changes}, {"elements", all_elements()}, {"back", back}, {"cues", cues}}
+        return Json{{"tap", tap},   {"changes", changes}, {"elements", all_elements()},
+                    {"back", back}, {"cues", cues},       {"names", spoken_names()}}
             .dump();
     }();
     return text;
@@ -136,7 +155,8 @@ std::vector<std::string> page_element_names()
     std::vector<std::string> names;
     const Json all = all_elements();
     for (const auto& [job, value] : all.members()) {
-        if (job == "enterHints" || job == "spokenNames" || job == "fieldNames" || job == "revealedNames") {
+        if (job == "enterHints" || job == "spokenNames" || job == "fieldNames" || job == "revealedNames"
+            || job == "accents") {
             for (const auto& [field, hint] : value.members())
                 names.push_back(field);
             continue;

@@ -17,9 +17,14 @@ inline constexpr int cue_touch = 1;
 inline constexpr int cue_alarm = 2;
 inline constexpr int cue_tone = 4;
 
+// What the direct words' fields are read as, before their placeholder: the caption above them
+// without its aside.
+inline constexpr const char* direct_words_name = "或自己出題";
+
 // One JSON object: "tap" (outcome name to value), "changes" (change name to
 // bit), "elements" (each page job to the scene object names it handles) and
-// "back" (what wordmole_back answers besides a tap outcome).
+// "back" (what wordmole_back answers besides a tap outcome), "cues" (what the page
+// plays for each cue bit) and "names" (the spoken names the page builds).
 const std::string& page_contract_json();
 // The same text as the web module holds it, written when it was built
 // (tools/contract_text.cpp); only the web module defines it.

@@ -14,137 +14,12 @@
 #include "platform/json.hpp"
 #include "platform/scene.hpp"
 #include "platform/storage.hpp"
+#include "platform/text_fold.hpp"
 #include "round/temporality.hpp"
-
-#include <cstdint>
 
 namespace wordmole {
 
-namespace {
-
 using platform::Json;
-
-// The next code point of `text` at `at`, moving `at` past it; nothing for a
-// byte that starts no well-formed sequence (`at` moves past that byte alone).
-std::optional<char32_t> next_code_point(std::string_view text, std::size_t& at)
-{
-    const auto byte = static_cast<unsigned char>(text[at]);
-    if (byte < 0x80) {
-        ++at;
-        return byte;
-    }
-    std::size_t length = 0;
-    char32_t value = 0;
-    if (byte >= 0xc2 && byte <= 0xdf) {
-        length = 2;
-        value = byte & 0x1f;
-    } else if (byte >= 0xe0 && byte <= 0xef) {
-        length = 3;
-        value = byte & 0x0f;
-    } else if (byte >= 0xf0 && byte <= 0xf4) {
-        length = 4;
-        value = byte & 0x07;
-    }
-    if (length == 0 || at + length > text.size()) {
-        ++at;
-        return std::nullopt;
-    }
-    for (std::size_t k = 1; k < length; ++k) {
-        const auto next = static_cast<unsigned char>(text[at + k]);
-        if ((next & 0xc0) != 0x80) {
-            ++at;
-            return std::nullopt;
-        }
-        value = (value << 6) | (next & 0x3f);
-    }
-    // Overlong forms, surrogates and values past U+10FFFF are not well formed.
-    const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (value < least[length] || (value >= 0xd800 && value <= 0xdfff) || value > 0x10ffff) {
-        ++at;
-        return std::nullopt;
-    }
-    at += length;
-    return value;
-}
-
-void append_utf8(std::string& out, char32_t c)
-{
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xc0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3f));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xe0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
-        out += static_cast<char>(0x80 | (c & 0x3f));
-    } else {
-        out += static_cast<char>(0xf0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3f));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
-        out += static_cast<char>(0x80 | (c & 0x3f));
-    }
-}
-
-// The half-width form a phone keyboard may give instead: full-width ASCII, the
-// ideographic and no-break spaces, the full-width currency and sign forms. Han
-// characters have no second width and stay as they are.
-char32_t half_width(char32_t c)
-{
-    if (c >= 0xff01 && c <= 0xff5e)
-        return c - 0xfee0;
-    switch (c) {
-    case 0x3000:
-    case 0x00a0:
-        return U' ';
-    case 0xffe0:
-        return 0xa2;
-    case 0xffe1:
-        return 0xa3;
-    case 0xffe2:
-        return 0xac;
-    case 0xffe4:
-        return 0xa6;
-    case 0xffe5:
-        return 0xa5;
-    case 0xffe6:
-        return 0x20a9;
-    }
-    return c;
-}
-
-bool is_space(char32_t c)
-{
-    return c == U' ' || (c >= U'\t' && c <= U'\r');
-}
-
-}
-
-std::string BlankGuess::folded(std::string_view text)
-{
-    std::string out;
-    bool space_pending = false;
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t from = at;
-        const std::optional<char32_t> read = next_code_point(text, at);
-        if (!read) {
-            out.append(text.substr(from, at - from));
-            continue;
-        }
-        char32_t c = half_width(*read);
-        if (is_space(c)) {
-            space_pending = !out.empty();
-            continue;
-        }
-        if (space_pending)
-            out += ' ';
-        space_pending = false;
-        if (c >= U'A' && c <= U'Z')
-            c = c - U'A' + U'a';
-        append_utf8(out, c);
-    }
-    return out;
-}
 
 BlankGuess::Kept BlankGuess::kept_piece(const Json& parts, const Temporality& round)
 {
@@ -263,11 +138,11 @@ void BlankGuess::guess()
     if (!player || !m_field)
         return;
     const std::string entry = m_field->text();
-    if (folded(entry).empty())
+    if (platform::folded(entry).empty())
         return;
     m_field->set_text("");
     auto& round = object().get_component<Temporality>();
-    if (folded(entry) != folded(round.cipher_people.value_or(""))) {
+    if (platform::folded(entry) != platform::folded(round.cipher_people.value_or(""))) {
         m_asked->status = Status::Wrong;
         return;
     }

@@ -40,11 +40,6 @@ public:
     // What the latest answered guess came to: "won", "wrong", or nothing.
     std::optional<std::string> outcome() const;
 
-    // `text` as a guess is compared: ends trimmed, runs of spaces made one,
-    // full-width ASCII and the ideographic space made half-width, ASCII letters
-    // made small. Ill-formed UTF-8 stays as it is.
-    static std::string folded(std::string_view text);
-
 private:
     enum class Status { Asking, Wrong, Won };
     // One blank voted out under the rule, at the vote that made `votes` votes counted.

@@ -2,6 +2,9 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -44,5 +47,39 @@ inline char32_t utf8_code_point(const unsigned char* p, std::size_t length)
     for (std::size_t at = 1; at < length; ++at)
         point = (point << 6) | (p[at] & 0x3F);
     return point;
+}
+
+// The next code point of `text` at `at`, moving `at` past it; nothing for a
+// byte that starts no well-formed sequence (`at` moves past that byte alone).
+inline std::optional<char32_t> utf8_next(std::string_view text, std::size_t& at)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data()) + at;
+    const std::size_t length = *p < 0x80 ? 1 : utf8_length(p, p + (text.size() - at));
+    if (length == 0) {
+        ++at;
+        return std::nullopt;
+    }
+    at += length;
+    return utf8_code_point(p, length);
+}
+
+// `code` (a scalar value) appended to `out` in UTF-8.
+inline void utf8_append(std::string& out, char32_t code)
+{
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (code >> 18));
+        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
 }
 }

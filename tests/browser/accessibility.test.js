@@ -58,6 +58,8 @@ test('fields are named for what they hold, row numbers included', async () => {
     ['InputField_people', '平民人數'],
     ['InputField_spy', '臥底人數'],
     ['InputField_whiteboard', '白板人數'],
+    ['InputField_customPeople', '或自己出題：平民的詞'],
+    ['InputField_customSpy', '或自己出題：臥底的詞'],
   ]) {
     assert.equal(await page.getByRole('textbox', { name: label, exact: true }).getAttribute('data-name'), name);
   }
@@ -72,6 +74,8 @@ test('fields are named for what they hold, row numbers included', async () => {
   ]) {
     assert.equal(await rows.nth(row).getByRole('textbox', { name: label, exact: true }).count(), 1, label);
   }
+  // A row's delete button, drawn only once the row holds a pair, is read with the pair's number.
+  assert.equal(await rows.nth(44).locator('button').getAttribute('aria-label'), '刪除第45對');
   await page.close();
 });
 

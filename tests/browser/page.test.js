@@ -113,6 +113,27 @@ test('every opening of the introduction and the editor starts at the top', async
   }
 });
 
+test('each custom list is edged in its own colour of the palette', async () => {
+  const edges = await page.evaluate(() => {
+    const probe = document.createElement('div');
+    document.body.append(probe);
+    const colour = (value) => {
+      probe.style.color = value;
+      return getComputedStyle(probe).color;
+    };
+    const edge = (name) => getComputedStyle(document.querySelector(`[data-name="${name}"]`)).borderTopColor;
+    const pairs = [
+      [edge('Button_custom1'), colour('var(--civilian)')],
+      [edge('Button_custom2'), colour('var(--spy)')],
+      [edge('Button_custom3'), colour('var(--blank)')],
+      [edge('Button_custom4'), colour('#d35cff')],
+    ];
+    probe.remove();
+    return pairs;
+  });
+  for (const [edge, colour] of edges) assert.equal(edge, colour);
+});
+
 test('the pulsing caption is drawn with its alpha held between 0.75 and 1', async () => {
   // About 40 frames in, the start caption's alpha is below 0; the page draws it at the floor, still readable.
   const seen = await page.evaluate(

@@ -1,7 +1,7 @@
 // Players can always read a blinking prompt: the page draws it no fainter than this floor.
 #pragma once
 
-namespace wordmole {
+namespace platform {
 
 // The least alpha the page draws a blinking prompt with, so it never fades
 // out of reading; the game's own alpha values stay as they are.
