@@ -29,9 +29,9 @@ TEST(Licences, TheIntroductionsLastLinesNameWhatTheFileHoldsTheTextsOf)
 
     const std::string file = licences_file();
     ASSERT_FALSE(file.empty()) << "THIRD-PARTY-LICENSES not found";
-    // What is in wordmole.wasm, then what the program links.
-    const char* components[] = {"Emscripten",  "musl",          "libc++", "libc++abi", "libunwind",
-                                "compiler-rt", "libmicrohttpd", "Nettle", "GNU C",     "libstdc++"};
+    // What the web build carries, then what the program links.
+    const char* components[] = {"Emscripten",    "musl",   "libc++", "libc++abi", "libunwind",       "compiler-rt",
+                                "libmicrohttpd", "Nettle", "GNU C",  "libstdc++", "qrcode-generator"};
     for (const char* component : components) {
         EXPECT_NE(file.find(component), std::string::npos) << component << " in THIRD-PARTY-LICENSES";
         EXPECT_NE(line.text().find(component), std::string::npos) << component << " on the introduction";

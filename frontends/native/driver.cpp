@@ -10,6 +10,7 @@
 #include "party/blank_guess.hpp"
 #include "party/discussion_timer.hpp"
 #include "party/first_speaker.hpp"
+#include "party/list_share.hpp"
 #include "party/one_table.hpp"
 #include "party/player_names.hpp"
 #include "party/scores.hpp"
@@ -193,6 +194,9 @@ std::string Driver::handle(std::string_view line)
             else if (!rest.empty())
                 throw CommandError{"update takes nothing or \"waiting\""};
             return Json{{"ok", true}, {"waiting", prompt.waiting()}, {"accepted", prompt.accepted()}}.dump();
+        } else if (verb == "link") {
+            // The page's address fragment at its start: a shared list, or anything else.
+            m_game->part<ListShare>().open(rest);
         } else if (verb == "table") {
             // The page's news of the browser's lock: this tab holds the table, or lost it to another.
             auto& table = m_game->part<OneTable>();

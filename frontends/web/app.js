@@ -416,6 +416,7 @@
     if (changes) followWakeLock();
     if (changes && !laterAsked && roundOnScreen()) askForLater();
     if (changes) followHistory();
+    if (changes) followShareCode();
     playCues(module._wordmole_cues());
     frames += 1;
     requestAnimationFrame(tick);
@@ -559,6 +560,78 @@
     if ('serviceWorker' in navigator) navigator.serviceWorker.ready.then((registration) => registration.active?.postMessage('wordmole-later'));
   }
 
+  // A shared list comes in the address's fragment: the game reads it, and it leaves the address at once,
+  // so a reload or a bookmark does not offer it again. Links the game makes start with this address.
+  function openLink() {
+    const address = location.origin + location.pathname + location.search;
+    const fragment = location.hash;
+    const sizes = [module.lengthBytesUTF8(address) + 1, module.lengthBytesUTF8(fragment) + 1];
+    const buffers = sizes.map((size) => module._malloc(size));
+    try {
+      module.stringToUTF8(address, buffers[0], sizes[0]);
+      module.stringToUTF8(fragment, buffers[1], sizes[1]);
+      module._wordmole_link(buffers[0], buffers[1]);
+    } finally {
+      buffers.forEach((buffer) => module._free(buffer));
+    }
+    if (fragment) history.replaceState(history.state, '', address);
+  }
+
+  // The share sheet's QR code, drawn by Debian's qrcode-generator: a file fetched the first time the
+  // sheet opens (and kept offline from then on), never on a first visit.
+  let qrLibrary = null;
+  let drawnLink = '';
+
+  function followShareCode() {
+    const box = named('Group_shareCode');
+    const label = named('Text_shareLink');
+    if (!box || !label || box.closest('[hidden]')) return;
+    const link = label.textContent;
+    if (link === drawnLink) return;
+    drawnLink = link;
+    if (!laterAsked) askForLater();
+    qrLibrary ??= new Promise((resolve, reject) => {
+      const script = document.createElement('script');
+      script.src = 'qrcode.js';
+      script.onload = resolve;
+      script.onerror = reject;
+      document.head.append(script);
+    });
+    qrLibrary
+      .then(() => {
+        if (drawnLink === link) drawCode(box, link);
+      })
+      .catch(() => {
+        // Offline before it was ever kept: the link is still there to send; the next opening tries again.
+        qrLibrary = null;
+        drawnLink = '';
+      });
+  }
+
+  function drawCode(box, link) {
+    const code = window.qrcode(0, 'L');
+    code.addData(link, 'Byte');
+    code.make();
+    const modules = code.getModuleCount();
+    const quiet = 4;
+    // Drawn at 4 px a module or more; the stylesheet fits it to the screen.
+    const scale = Math.max(4, Math.ceil(720 / (modules + 2 * quiet)));
+    const canvas = document.createElement('canvas');
+    canvas.width = canvas.height = (modules + 2 * quiet) * scale;
+    const context = canvas.getContext('2d');
+    context.fillStyle = '#fff';
+    context.fillRect(0, 0, canvas.width, canvas.height);
+    context.fillStyle = '#000';
+    for (let row = 0; row < modules; row += 1) {
+      for (let column = 0; column < modules; column += 1) {
+        if (code.isDark(row, column)) context.fillRect((column + quiet) * scale, (row + quiet) * scale, scale, scale);
+      }
+    }
+    canvas.setAttribute('role', 'img');
+    canvas.setAttribute('aria-label', '分享連結的 QR 碼');
+    box.replaceChildren(canvas);
+  }
+
   // The browser drops the lock when the page is hidden; take it again on return.
   document.addEventListener('visibilitychange', () => {
     if (document.visibilityState === 'visible' && module) followWakeLock();
@@ -592,6 +665,12 @@
   window.addEventListener('popstate', () => {
     // Forward onto the page's own entry, or back before the game runs: nothing to tap.
     if (!module || onOwnEntry()) return;
+    // A link opened in a tab that already plays changes only the fragment: no back gesture. The page
+    // clears every fragment it reads, so going back never lands on one.
+    if (location.hash) {
+      openLink();
+      return;
+    }
     backs += 1;
     const outcome = module._wordmole_back(performance.now());
     if (outcome === contract.back.leaves) {
@@ -899,6 +978,7 @@
         if (!table.held) followTableNotice(named(contract.elements.tableNotice) || document.body, true);
         listenForEnter();
         replayEarly();
+        openLink();
       } catch (error) {
         console.error(error);
         fail('遊戲無法啟動，請重新整理頁面。');

@@ -180,6 +180,17 @@ EMSCRIPTEN_KEEPALIVE int wordmole_table_wanted()
     }
 }
 
+// The page's address without its fragment, and the fragment ("#..." or empty), once after wordmole_start.
+EMSCRIPTEN_KEEPALIVE void wordmole_link(const char* address, const char* fragment)
+{
+    try {
+        if (app)
+            app->link(address, fragment);
+    } catch (const std::exception& error) {
+        report(error);
+    }
+}
+
 // Frames a screen request takes to become the current screen (the set-up
 // screen's layout is in place after that many frames).
 EMSCRIPTEN_KEEPALIVE int wordmole_promotion_steps()

@@ -3,6 +3,7 @@
 
 #include "game/page_contract.hpp"
 #include "party/discussion_timer.hpp"
+#include "party/list_share.hpp"
 #include "party/one_table.hpp"
 #include "party/reveal_touch.hpp"
 #include "party/tap_filter.hpp"
@@ -277,6 +278,13 @@ void WebApp::table(bool held)
 bool WebApp::table_wanted()
 {
     return m_game.part<OneTable>().wanted();
+}
+
+void WebApp::link(std::string address, std::string fragment)
+{
+    auto& share = m_game.part<ListShare>();
+    share.set_address(std::move(address));
+    share.open(fragment);
 }
 
 void WebApp::set_text(int id, std::string text)

@@ -44,6 +44,9 @@ public:
     // whenever it is lost); table_wanted(): the players tapped 在這裡玩, the page takes the table over.
     void table(bool held);
     bool table_wanted();
+    // The page's address at its start, without and with its fragment: links start with the one,
+    // a shared list comes in the other.
+    void link(std::string address, std::string fragment);
     // What a player typed into input field `id`, or chose in dropdown `id`.
     void set_text(int id, std::string text);
 

@@ -11,6 +11,7 @@
 #include "party/kept_counts.hpp"
 #include "party/list_line.hpp"
 #include "party/list_reread.hpp"
+#include "party/list_share.hpp"
 #include "party/named_reveal.hpp"
 #include "party/one_table.hpp"
 #include "party/pair_bag.hpp"
@@ -81,6 +82,7 @@ void add_parts(platform::Element& center, platform::FrameLoop& loop)
     add<NamedReveal>(center, loop);
     add<VersionLine>(center, loop);
     add<UpdatePrompt>(center, loop);
+    add<ListShare>(center, loop);
     // After every part that decides a tap: a tab without the table runs none of them.
     add<OneTable>(center, loop);
     // Last: it keeps what the others made of each change.

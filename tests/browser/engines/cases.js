@@ -2,7 +2,7 @@
 // its verdict, the save surviving a reload, a custom list edited, saved and played after a reload, typed
 // markup shown as text, the back gesture on every screen, 結束這局 asking for a second tap, and the
 // offline reload; names and scores over a reload; the counts and the chosen list over a reload; a save
-// that cannot be read, and its reset; a write the storage refuses.
+// that cannot be read, and its reset; a write the storage refuses; a list shared by link.
 'use strict';
 
 const { test, before, after } = require('../clock');
@@ -698,6 +698,31 @@ function crossEngineCases(name) {
       await twoTabs(() => shared.engine.newPage(), shared.server.url);
     });
   }
+
+  test(`${name}: a list shared by link shows its QR code, and the link puts its pairs into another list`, async () => {
+    const page = await shared.engine.newPage();
+    await helpers.open(page, shared.server.url);
+    await helpers.tap(page, 'Button_option');
+    await helpers.tap(page, 'Button_custom4');
+    await page.fill(`${by('Row_1')} input:nth-of-type(1)`, '<b>粗</b>');
+    await page.fill(`${by('Row_1')} input:nth-of-type(2)`, '細 線');
+    await helpers.tap(page, 'Button_save');
+    await helpers.tap(page, 'Button_share');
+    await waitFor(page, (selector) => document.querySelector(selector) !== null, `${by('Group_shareCode')} canvas`);
+    const link = await helpers.text(page, 'Text_shareLink');
+    assert.ok(link.startsWith(shared.server.url + '#list=1.'), link);
+    await helpers.tap(page, 'Button_closeShare');
+
+    await page.goto(link);
+    await waitFor(page, (selector) => document.querySelector(selector)?.getClientRects().length > 0, by('Button_import3'));
+    assert.equal(await helpers.text(page, 'Text_importPairs'), '<b>粗</b>／細 線');
+    assert.equal(await page.evaluate(() => location.hash), '');
+    await helpers.tap(page, 'Button_import3');
+    const saved = await page.evaluate(() => localStorage.getItem(Object.keys(localStorage).find((key) => key.endsWith('Data.json'))));
+    assert.match(saved, /"puzzle_custom_3":\["<b>粗<\/b>","細 線",""/);
+    assert.deepEqual(await page.problems(), []);
+    await page.close();
+  });
 
   test(`${name}: with the server gone the page loads again from its offline copy`, async () => {
     const page = await shared.engine.newPage();
