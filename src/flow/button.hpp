@@ -37,6 +37,9 @@ public:
     void getCustom();
     void language();
 
+    // What the deal shows a player of `role` (civilian, spy or blank), as Text_cipher's text.
+    static std::string dealt_word(const Temporality& round, int role);
+
     // The distribution's tap counter, for the driver and tests.
     int current_step() const { return step; }
     // Puts the counter back where a kept round stood, when it is resumed.

@@ -17,6 +17,7 @@
 #include "round/temporality.hpp"
 
 #include <algorithm>
+#include <utility>
 
 namespace wordmole {
 
@@ -87,6 +88,7 @@ void DiscussionTimer::start()
         // Nothing of the last round is kept with this one: its seats and its time may not fit it.
         m_first.reset();
         m_speaker.reset();
+        m_turns.clear();
         m_left = 0;
         m_talking = false;
         m_running = false;
@@ -184,7 +186,8 @@ std::int64_t DiscussionTimer::remaining_ms() const
 
 void DiscussionTimer::begin_talk(std::optional<int> speaker)
 {
-    m_speaker = m_choice->per_speaker ? speaker : std::nullopt;
+    // A tie is spoken seat by seat whatever the choice times.
+    m_speaker = m_choice->per_speaker || !m_turns.empty() ? speaker : std::nullopt;
     m_ran_out = false;
     m_left = m_choice->ms;
     m_running = m_talking;
@@ -194,6 +197,8 @@ void DiscussionTimer::begin_talk(std::optional<int> speaker)
 
 void DiscussionTimer::after_vote()
 {
+    // The vote that followed a tie settles it, and so does taking one back.
+    m_turns.clear();
     if (!m_talking)
         return;
     // A new round of talk, led by the first speaker while he is in.
@@ -233,9 +238,22 @@ void DiscussionTimer::pause()
 
 void DiscussionTimer::next()
 {
-    if (!shown() || !m_choice->per_speaker)
+    if (!shown() || (!m_choice->per_speaker && m_turns.empty()))
         return;
-    begin_talk(living_from(m_speaker.value_or(0) + 1));
+    if (m_turns.empty()) {
+        begin_talk(living_from(m_speaker.value_or(0) + 1));
+    } else {
+        const auto after = std::upper_bound(m_turns.begin(), m_turns.end(), m_speaker.value_or(0));
+        begin_talk(after == m_turns.end() ? m_turns.front() : *after);
+    }
+    draw();
+}
+
+void DiscussionTimer::give_turns(std::vector<int> seats, bool restart)
+{
+    m_turns = std::move(seats);
+    if (restart && shown())
+        begin_talk(m_turns.empty() ? living_from(m_first.value_or(1)) : std::optional<int>(m_turns.front()));
     draw();
 }
 
@@ -287,7 +305,7 @@ void DiscussionTimer::draw()
             m_speaker_line->set_text("輪到 " + seat_with_name(*m_speaker, seat_name(object(), *m_speaker)) + " 發言");
     }
     if (m_next)
-        m_next->set_active(m_choice->per_speaker);
+        m_next->set_active(m_choice->per_speaker || !m_turns.empty());
     if (m_pause_caption)
         m_pause_caption->set_text(m_ran_out ? "重新計時" : m_running ? "暫停" : "繼續");
 }

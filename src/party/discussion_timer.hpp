@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 class FrameLoop;
@@ -43,6 +44,10 @@ public:
     void pause();
     // Gives the floor to the next living seat with the full time (the command "nextSpeaker").
     void next();
+    // A tie's seats (lowest first) get the floor in turn, the first of them now (`restart`) or, for a
+    // resumed round, as the kept talk left it; empty: the talk goes back to every seat.
+    void give_turns(std::vector<int> seats, bool restart = true);
+
     // The tone at zero on or off (the command "muteTimer"); kept with the choice.
     void mute();
 
@@ -89,6 +94,7 @@ private:
     std::int64_t m_left = 0;      // the time left, while not running
     std::optional<int> m_speaker;
     std::optional<int> m_first;  // who the discussion opened with
+    std::vector<int> m_turns;    // a tie's seats, which alone get the floor until the next vote
     int m_alarms = 0;
     bool m_resumed = false;  // a resumed discussion keeps the talk it had
     std::int64_t m_shown_second = -1;

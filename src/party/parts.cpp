@@ -26,8 +26,10 @@
 #include "party/round_recap.hpp"
 #include "party/save_reset.hpp"
 #include "party/scores.hpp"
+#include "party/second_look.hpp"
 #include "party/seat_list.hpp"
 #include "party/tap_filter.hpp"
+#include "party/tie_vote.hpp"
 #include "party/typed_words.hpp"
 #include "party/update_prompt.hpp"
 #include "party/version_line.hpp"
@@ -81,6 +83,9 @@ void add_parts(platform::Element& center, platform::FrameLoop& loop)
     add<RoundRecap>(center, loop);
     add<NamedReveal>(center, loop);
     add<VersionLine>(center, loop);
+    // After the seats and the timer they drive.
+    add<TieVote>(center, loop);
+    add<SecondLook>(center, loop);
     add<UpdatePrompt>(center, loop);
     add<ListShare>(center, loop);
     // After every part that decides a tap: a tab without the table runs none of them.

@@ -211,6 +211,14 @@ std::string PlayerNames::seat_label(int seat) const
     return seat_with_name(seat, name(seat));
 }
 
+std::string PlayerNames::seats_line(const std::vector<int>& seats) const
+{
+    std::string text;
+    for (std::size_t k = 0; k < seats.size(); ++k)
+        text += (k ? "、" : "") + seat_label(seats[k]);
+    return text;
+}
+
 std::string PlayerNames::name_label(int seat) const
 {
     return name_with_seat(seat, name(seat));

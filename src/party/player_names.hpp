@@ -35,6 +35,8 @@ public:
     const std::string& name(int seat) const;
     // "1號 小明", or "1號" without a name.
     std::string seat_label(int seat) const;
+    // Seats in one line, "3號 小明、5號".
+    std::string seats_line(const std::vector<int>& seats) const;
     // "小明（1號）", or "1號" without a name.
     std::string name_label(int seat) const;
     // Every seat's name, seat 1 first, up to the last seat that has one.

@@ -5,6 +5,7 @@
 #include "party/player_names.hpp"
 #include "party/scores.hpp"
 #include "party/seat_names.hpp"
+#include "party/second_look.hpp"
 #include "party/table_events.hpp"
 #include "platform/events.hpp"
 #include "platform/frame_loop.hpp"
@@ -88,6 +89,10 @@ void RoundRecap::draw()
         recap = text(
             m_outs, [&names](int seat) { return names.seat_label(seat); }, round.cipher_people.value_or(""),
             round.cipher_spy.value_or(""));
+        // Who looked at his word again, when anybody did.
+        const auto& looked = object().get_component<SecondLook>().looked();
+        if (!looked.empty())
+            recap += "\n再看了一次詞：" + names.seats_line(looked);
     }
     // A hidden recap holds nothing: taking the verdict back leaves the screen as it was before it.
     m_label->set_text(recap);

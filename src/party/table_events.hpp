@@ -34,6 +34,12 @@ struct BlankGuessRuleAsked {
 struct FirstSpeakerDrawn {
     std::optional<int> player;
 };
+// A seat button was pressed: a part that is picking seats for its own ends (a tie, a second
+// look) sets `taken`, and the vote field is left as it was.
+struct SeatPicked {
+    int seat = 0;
+    bool& taken;
+};
 // A part's piece of the round in progress changed between commands (a clock
 // running down): the kept round is written again.
 struct KeptPieceChanged {};

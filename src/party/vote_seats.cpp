@@ -10,6 +10,9 @@
 #include "platform/scene.hpp"
 #include "round/temporality.hpp"
 
+#include <algorithm>
+#include <utility>
+
 namespace wordmole {
 
 void VoteSeats::start()
@@ -33,9 +36,19 @@ void VoteSeats::choose(platform::Element& pressed)
 {
     const auto& ui = object().get_component<TextControl>();
     for (std::size_t seat = 0; seat < m_buttons.size(); ++seat) {
-        if (m_buttons[seat] == &pressed && ui.InputField_discuss)
+        if (m_buttons[seat] != &pressed)
+            continue;
+        bool taken = false;
+        events().publish(SeatPicked{static_cast<int>(seat) + 1, taken});
+        if (!taken && ui.InputField_discuss)
             ui.InputField_discuss->set_text(std::to_string(seat + 1));
     }
+}
+
+void VoteSeats::mark(std::vector<int> seats)
+{
+    m_marked = std::move(seats);
+    draw();
 }
 
 void VoteSeats::draw(Redraw redraw)
@@ -59,7 +72,11 @@ void VoteSeats::draw(Redraw redraw)
         const bool living = seat < order.size() && order[seat] != role_out;
         button->set_active(living);
         if (living && button->child_count() > 0)
-            button->child(0).set_text(names.seat_label(static_cast<int>(seat) + 1));
+            button->child(0).set_text((std::find(m_marked.begin(), m_marked.end(), static_cast<int>(seat) + 1)
+                                               != m_marked.end()
+                                           ? "✓ "
+                                           : "")
+                                      + names.seat_label(static_cast<int>(seat) + 1));
     }
 }
 

@@ -22,6 +22,8 @@ public:
 
     // Puts the number of the seat whose button was pressed into the vote field (the command "voteSeat").
     void choose(platform::Element& pressed);
+    // Seats whose buttons show a tick, while a part picks several of them (empty: none).
+    void mark(std::vector<int> seats);
 
 private:
     // Once a frame only when the seats or the entry changed; after a command or on a new screen always.
@@ -32,6 +34,7 @@ private:
     std::vector<platform::Element*> m_buttons;  // seat 1 first
     std::vector<int> m_drawn_order;             // the seats as last drawn
     bool m_drawn_entry = false;
+    std::vector<int> m_marked;
 };
 
 }

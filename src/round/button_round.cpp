@@ -209,6 +209,15 @@ void Button::Startgame()
                                 pair.list, pair.empty_list});
 }
 
+std::string Button::dealt_word(const Temporality& round, int role)
+{
+    if (role == role_civilian)
+        return platform::embedded_word(round.cipher_people.value_or(""));
+    if (role == role_spy)
+        return platform::embedded_word(round.cipher_spy.value_or(""));
+    return role == role_blank ? "白板加油" : "";
+}
+
 void Button::showHide()
 {
     auto& ui = text_control();
@@ -222,12 +231,8 @@ void Button::showHide()
     if (step % 4 == 0) {
         const int player = step / 4;
         const int role = state.order.at(player - 1);
-        if (role == role_civilian)
-            ui.Text_cipher->set_text(platform::embedded_word(state.cipher_people.value_or("")));
-        else if (role == role_spy)
-            ui.Text_cipher->set_text(platform::embedded_word(state.cipher_spy.value_or("")));
-        else if (role == role_blank)
-            ui.Text_cipher->set_text("白板加油");
+        if (role_name(role))
+            ui.Text_cipher->set_text(dealt_word(state, role));
         ui.Text_cipher->set_active(true);
         ui.Text_remind->set_text("點擊關閉暗號");
         step = step + 1;

@@ -68,6 +68,7 @@ async function tour(page, url, visit) {
   await visit('discussion, answer shown', null);
   await helpers.tap(page, 'Button_undoVote');
   await visit('discussion, the vote taken back', null);
+  await tieAndLook(page, visit);
   await houseRules(page, visit);
 }
 
@@ -132,6 +133,28 @@ async function houseRules(page, visit) {
   await visit('distribution, the named player\'s turn', 'Text_playerNumber');
   await helpers.tap(page, 'Button_showHide');
   await visit('distribution, the named player\'s word', null);
+}
+
+// A tie being picked and settled, and a second look handed over and shown, on an undecided discussion.
+async function tieAndLook(page, visit) {
+  await helpers.tap(page, 'Button_tie');
+  await helpers.tap(page, 'Button_voteSeat2');
+  await helpers.tap(page, 'Button_voteSeat3');
+  await expectShown(page, 'Text_tieHint', 'Button_tieDone');
+  await visit('discussion, tied seats being picked', null);
+  await helpers.tap(page, 'Button_tieDone');
+  await expectShown(page, 'Text_tie');
+  await visit('discussion, a tie settled', null);
+  await helpers.tap(page, 'Button_look');
+  await helpers.tap(page, 'Button_voteSeat2');
+  await expectShown(page, 'Text_lookHandover', 'Button_lookBack');
+  await visit('discussion, a second look handed over', null);
+  await new Promise((resolve) => setTimeout(resolve, 650));
+  await helpers.tap(page, 'Button_lookShowHide');
+  await expectShown(page, 'Text_lookWord');
+  await visit('discussion, a second look shown', null);
+  await new Promise((resolve) => setTimeout(resolve, 650));
+  await helpers.tap(page, 'Button_lookShowHide');
 }
 
 module.exports = { tour };

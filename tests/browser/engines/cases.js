@@ -648,6 +648,33 @@ function crossEngineCases(name) {
     await page.close();
   });
 
+  test(`${name}: a tie is settled on the seat buttons and a player looks at his word again, hidden after a reload`, async () => {
+    const page = await shared.engine.newPage();
+    await helpers.open(page, shared.server.url);
+    await page.fill(by('InputField_people'), '4');
+    await page.fill(by('InputField_spy'), '1');
+    await helpers.tap(page, 'Button_start');
+    const seen = await helpers.distribute(page);
+    for (const button of ['Button_tie', 'Button_voteSeat4', 'Button_voteSeat1', 'Button_tieDone']) await helpers.tap(page, button);
+    assert.equal(await helpers.text(page, 'Text_tie'), '平手：1號、4號 再各說一次，再投一次');
+    await helpers.tap(page, 'Button_look');
+    await helpers.tap(page, 'Button_voteSeat2');
+    await new Promise((resolve) => setTimeout(resolve, 650));
+    await helpers.tap(page, 'Button_lookShowHide');
+    assert.equal(await helpers.text(page, 'Text_lookWord'), seen[1]);
+    assert.equal(await helpers.shown(page, 'Button_confirm'), false);
+    await page.reload();
+    await waitFor(page, () => document.documentElement.classList.contains('ready'));
+    assert.equal(await helpers.text(page, 'Text_lookHandover'), '請把手機交給 2號');
+    assert.equal(await helpers.shown(page, 'Text_lookWord'), false);
+    await helpers.tap(page, 'Button_lookBack');
+    assert.equal(await helpers.shown(page, 'Text_tie'), true);
+    await helpers.tap(page, 'Button_end');
+    await helpers.tap(page, 'Button_end');
+    assert.deepEqual(await page.problems(), []);
+    await page.close();
+  });
+
   // Last: it stops the server.
   test(`${name}: the discussion timer counts down on the page's clock, pauses and runs out with a vibration`, async () => {
     const page = await shared.engine.newPage();
