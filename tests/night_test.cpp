@@ -624,3 +624,125 @@ TEST(PlayerNames, TheVoteLinesSayWhoBesideTheGamesOwnAndNothingChangesWithoutNam
     }
 }
 }
+
+// A nervous double tap: every action that asks twice takes a second tap only once it is no
+// tail of the first and still within the arm time; every action that changes the round on one
+// tap takes a repeat only once it is no tail either.
+TEST(TapIntent, EveryArmedAndOneTapActionTellsASecondTapFromTheTailOfTheFirst)
+{
+    using Setup = void (*)(Night&);
+    struct Action {
+        const char* what;
+        const char* button;
+        Setup setup;
+        bool armed;               // a first tap only arms
+        const char* then_hidden;  // why the first tap leaves no button for a second one
+    };
+    const Action actions[] = {
+        {"看答案", "Button_answer", [](Night& n) { n.discuss({C, C, S}); }, true, nullptr},
+        {"結束這局", "Button_end", [](Night& n) { n.discuss({C, C, S}); }, true, nullptr},
+        {"重新設定", "Button_redeal",
+         [](Night& n) {
+             n.counts(2, 1, 0);
+             n.ok("press Button_start");
+             n.ok("frames 2");
+             // The deal's first step hides nobody; the second shows player 1's word.
+             n.ok("press Button_showHide");
+             n.ok("press Button_showHide");
+         },
+         true, nullptr},
+        {"重設存檔", "Button_resetSave", [](Night&) {}, true, nullptr},
+        {"重新計分", "Button_resetScores",
+         [](Night& n) {
+             n.discuss({C, C, S});
+             n.vote(3);
+             n.end();
+         },
+         true, nullptr},
+        {"投票出局", "Button_confirm",
+         [](Night& n) {
+             n.discuss({C, C, C, C, S});
+             n.ok("type InputField_discuss 1");
+         },
+         false, nullptr},
+        {"收回上一票", "Button_undoVote",
+         [](Night& n) {
+             n.discuss({C, C, C, C, S});
+             n.vote(1);
+             n.vote(2);
+         },
+         false, nullptr},
+        {"下一位", "Button_timerNext",
+         [](Night& n) {
+             n.ok("choose Dropdown_timer 每人 30 秒");
+             n.discuss({C, C, C, C, S});
+         },
+         false, nullptr},
+        {"座位", "Button_voteSeat2", [](Night& n) { n.discuss({C, C, C, C, S}); }, false, nullptr},
+        {"猜詞", "Button_guessWord",
+         [](Night& n) {
+             n.ok("press Button_blankGuessRule");
+             n.discuss({C, C, C, C, W, S});
+             n.vote(5);
+             n.ok("type InputField_blankGuess 香蕉");
+         },
+         false, "the blank guesses once: the guess hides its own button"},
+    };
+    struct Gap {
+        std::int64_t ms;
+        const char* armed;     // the second tap's answer on a button that asks twice
+        const char* one_tap;   // and on a one-tap action
+    };
+    const Gap gaps[] = {
+        {80, "ignored", "ignored"}, {299, "ignored", "ignored"}, {300, "ran", "ran"},
+        {wordmole::arm_ms, "ran", "ran"}, {wordmole::arm_ms + 1, "armed", "ran"},
+    };
+    for (const auto& action : actions) {
+        for (const auto& gap : gaps) {
+            SCOPED_TRACE(std::string(action.what) + " after " + std::to_string(gap.ms) + " ms");
+            TemporaryDirectory directory;
+            if (std::string(action.button) == "Button_resetSave") {
+                std::ofstream(directory.path() / "Data.json", std::ios::binary) << "not a record";
+            }
+            Night night(directory.path());
+            action.setup(night);
+            const std::string tap = std::string("tap ") + action.button + " ";
+            ASSERT_EQ(night.run(tap + "10000").at("tap"), action.armed ? "armed" : "ran");
+            const char* expected = action.armed ? gap.armed : gap.one_tap;
+            const Json second = night.run(tap + std::to_string(10000 + gap.ms));
+            if (action.then_hidden)
+                EXPECT_EQ(second, Json::parse(R"({"error":"hidden"})")) << action.then_hidden;
+            else
+                EXPECT_EQ(second.value("tap", ""), expected) << second.dump();
+        }
+    }
+}
+
+// A tap that lands just after a tap brought up a new screen was aimed at the old one; a
+// screen the driver's press brought up is under no finger.
+TEST(TapIntent, ATapSoonAfterATapChangedTheScreenIsNotTaken)
+{
+    struct Case {
+        const char* start;  // how 開始遊戲 is pressed
+        std::int64_t ms;    // when 點這裡 is tapped after it
+        const char* answer;
+    };
+    const Case cases[] = {
+        {"tap Button_start 10000", 30, "ignored"},
+        {"tap Button_start 10000", 299, "ignored"},
+        {"tap Button_start 10000", 300, "ran"},
+        {"press Button_start", 30, "ran"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.start) + ", then " + std::to_string(c.ms) + " ms");
+        TemporaryDirectory directory;
+        Night night(directory.path());
+        night.counts(2, 1, 0);
+        night.ok("clock 10000");
+        night.run(c.start);
+        night.ok("frames 2");
+        ASSERT_EQ(night.run("state").at("Main.control"), "distribute_OK");
+        EXPECT_EQ(night.run("tap Button_showHide " + std::to_string(10000 + c.ms)).at("tap"), c.answer);
+        EXPECT_EQ(night.visible("Text_cipher"), std::string(c.answer) == "ran");
+    }
+}

@@ -261,14 +261,14 @@ TEST(Driver, TapAndBackAnswerTheArmedWayOut)
         {"frames 2", R"({"ok":true})"},
         {"type InputField_people 2", R"({"ok":true})"},
         {"type InputField_spy 1", R"({"ok":true})"},
-        {"tap Button_start 20", R"({"ok":true,"tap":"ran"})"},
+        {"tap Button_start 400", R"({"ok":true,"tap":"ran"})"},
         {"frames 2", R"({"ok":true})"},
         {"press Button_showHide", R"({"ok":true})"},
         {"press Button_showHide", R"({"ok":true})"},
-        {"tap Button_redeal 100", R"({"ok":true,"tap":"armed"})"},
-        {"back 200", R"({"ok":true,"back":"Button_redeal","tap":"ran"})"},
+        {"tap Button_redeal 800", R"({"ok":true,"tap":"armed"})"},
+        {"back 1200", R"({"ok":true,"back":"Button_redeal","tap":"ran"})"},
         {"frames 2", R"({"ok":true})"},
-        {"tap Button_start 300", R"({"ok":true,"tap":"ran"})"},
+        {"tap Button_start 1600", R"({"ok":true,"tap":"ran"})"},
         {"frames 2", R"({"ok":true})"},
     };
     for (const auto& [line, answer] : lines) {
@@ -278,8 +278,8 @@ TEST(Driver, TapAndBackAnswerTheArmedWayOut)
     for (int i = 0; i < 6; ++i)
         driver.handle("press Button_showHide");
     driver.handle("frames 2");
-    EXPECT_EQ(driver.handle("tap Button_end 400"), R"({"ok":true,"tap":"armed"})");
-    EXPECT_EQ(driver.handle("back 500"), R"({"ok":true,"back":"Button_end","tap":"ran"})");
+    EXPECT_EQ(driver.handle("tap Button_end 2000"), R"({"ok":true,"tap":"armed"})");
+    EXPECT_EQ(driver.handle("back 2400"), R"({"ok":true,"back":"Button_end","tap":"ran"})");
     driver.handle("frames 2");
     EXPECT_EQ(nlohmann::json::parse(driver.handle("state")).at("Main.control"), "ready_OK");
 }

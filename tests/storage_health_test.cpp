@@ -233,7 +233,7 @@ TEST(StorageHealth, ResetTakesTwoTapsAndKeepsEveryOldSaveUnderAKeyOfItsOwn)
     t.game->call("goToReady");
     t.settle();
     t.tap("Button_resetSave", 10000);
-    t.tap("Button_resetSave", 10100);
+    t.tap("Button_resetSave", 10400);
     EXPECT_EQ(storage.files.at(save_key + ".backup1"), "not a record");
     EXPECT_EQ(storage.files.at(save_key + ".backup2"), "");
     for (const auto& [key, text] : storage.files)

@@ -18,20 +18,10 @@ namespace wordmole {
 void ArmedEnd::start()
 {
     m_end = ArmedButton(object().get_component<TextControl>().Button_end.pointer(), scene().find("Text_endArmed"));
-    auto& bus = events();
-    bus.subscribe<TapArriving>([this](const TapArriving& tap) {
-        if (!m_end.is(tap.button) || m_end.armed_at(tap.now))
-            return;
-        // A decided round has nothing left to lose.
-        if (object().get_component<Temporality>().stopGame)
-            return;
-        m_end.arm(tap.now);
-        tap.held = TapOutcome::Armed;
+    // A decided round has nothing left to lose.
+    m_end.watch(events(), this, [](const platform::Component& me) {
+        return !me.object().get_component<Temporality>().stopGame;
     });
-    // Any command a player runs (the end itself too) ends the question.
-    bus.subscribe<platform::CommandStarting>([this](const auto&) { m_end.disarm(); });
-    bus.subscribe<platform::ClockTicked>([this](const platform::ClockTicked& tick) { m_end.tick(tick.now); });
-    bus.subscribe<ScreenEntered>([this](const auto&) { m_end.disarm(); });
 }
 
 }

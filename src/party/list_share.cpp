@@ -47,7 +47,8 @@ void ListShare::start()
         m_captions.emplace_back(list.caption);
     }
     auto& bus = events();
-    // A first tap on a list that holds pairs asks again; an empty list takes them at once.
+    // Before the buttons decide a tap on one of them: the other lists stop asking, and the armed
+    // line says what this one would replace.
     bus.subscribe<TapArriving>([this](const TapArriving& tap) {
         const int target = target_of(tap.button);
         if (target < 0)
@@ -56,25 +57,18 @@ void ListShare::start()
             if (other != target)
                 m_targets[other].disarm();
         }
-        ArmedButton& armed = m_targets[target];
-        if (armed.armed_at(tap.now))
-            return;
-        const int pairs = stored_pairs(target);
-        if (pairs == 0)
+        m_tapped_pairs = stored_pairs(target);
+        if (m_tapped_pairs == 0)
             return;
         if (platform::Element* line = scene().find("Text_importArmed" + std::to_string(target + 1)))
-            line->set_text("再按一次，換掉" + m_captions[target] + "現有的 " + std::to_string(pairs) + " 對");
-        armed.arm(tap.now);
-        tap.held = TapOutcome::Armed;
+            line->set_text("再按一次，換掉" + m_captions[target] + "現有的 " + std::to_string(m_tapped_pairs) + " 對");
     });
-    bus.subscribe<platform::CommandStarting>([this](const auto&) {
-        for (auto& target : m_targets)
-            target.disarm();
-    });
-    bus.subscribe<platform::ClockTicked>([this](const platform::ClockTicked& tick) {
-        for (auto& target : m_targets)
-            target.tick(tick.now);
-    });
+    // A list that holds pairs asks for a second tap; an empty list takes them at once.
+    for (ArmedButton& target : m_targets) {
+        target.watch(bus, this, [](const platform::Component& owner) {
+            return static_cast<const ListShare&>(owner).m_tapped_pairs > 0;
+        });
+    }
 }
 
 int ListShare::target_of(const platform::Element& button) const

@@ -47,6 +47,7 @@ private:
     std::vector<party::SharedPair> m_offered;
     std::array<ArmedButton, 4> m_targets;
     std::array<platform::Element*, 4> m_buttons{};
+    int m_tapped_pairs = 0;               // pairs held by the list whose 加入 is being tapped
     std::vector<std::string> m_keys;      // each target's list key ("custom1" and on)
     std::vector<std::string> m_captions;  // each target's name (自訂一 and on)
 };

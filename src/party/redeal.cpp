@@ -31,15 +31,8 @@ void Redeal::start()
         if (seen)
             m_word_seen = *seen;
     });
-    bus.subscribe<TapArriving>([this](const TapArriving& tap) {
-        if (!m_button.is(tap.button) || !m_word_seen || m_button.armed_at(tap.now))
-            return;
-        m_button.arm(tap.now);
-        tap.held = TapOutcome::Armed;
-    });
-    bus.subscribe<platform::CommandStarting>([this](const auto&) { m_button.disarm(); });
-    bus.subscribe<platform::ClockTicked>([this](const platform::ClockTicked& tick) { m_button.tick(tick.now); });
-    bus.subscribe<ScreenEntered>([this](const auto&) { m_button.disarm(); });
+    // Nothing to throw away while nobody has seen a word: one tap goes back.
+    m_button.watch(bus, this, [](const platform::Component& me) { return static_cast<const Redeal&>(me).m_word_seen; });
 }
 
 void Redeal::redeal()

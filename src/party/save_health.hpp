@@ -3,7 +3,6 @@
 // open custom list as stored.
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,8 +36,5 @@ void reset_save(platform::Storage& storage);
 // The custom list `key` names as the save holds it; nothing for no custom
 // list or a save that cannot be read.
 std::optional<std::vector<std::string>> stored_list(platform::Storage& storage, const std::optional<std::string>& key);
-
-// A first tap on 重設存檔 only arms it; a second tap within this time resets.
-inline constexpr std::int64_t reset_arm_ms = 3000;
 
 }

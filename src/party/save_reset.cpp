@@ -16,7 +16,7 @@ namespace wordmole {
 void SaveReset::start()
 {
     m_button = scene().find("Button_resetSave");
-    m_armed_line = scene().find("Text_resetArmed");
+    m_armed = ArmedButton(m_button, scene().find("Text_resetArmed"));
 
     auto& bus = events();
     bus.subscribe<SaveFailed>([this](const auto&) { m_write_failed = true; });
@@ -30,52 +30,12 @@ void SaveReset::start()
             m_button->set_active(health == party::SaveHealth::Damaged);
     });
     bus.subscribe<ScreenEntered>([this](const ScreenEntered& entered) {
-        disarm();
         // Offered only while there is a save to keep a copy of and to write over.
         if (m_button && entered.screen == Ready)
             m_button->set_active(party::save_health(storage()) == party::SaveHealth::Damaged);
     });
-    bus.subscribe<platform::CommandStarting>([this](const auto&) {
-        m_write_failed = false;
-        disarm();
-    });
-    bus.subscribe<platform::ClockTicked>([this](const platform::ClockTicked& tick) {
-        if (m_armed_at && (tick.now < *m_armed_at || tick.now - *m_armed_at > party::reset_arm_ms))
-            disarm();
-    });
-
-    if (!m_button || !m_armed_line)
-        return;
-    // A first tap arms; a second within the time passes on to run the reset.
-    events().subscribe<TapArriving>([this](const TapArriving& tap) {
-        if (&tap.button != m_button)
-            return;
-        if (m_armed_at && tap.now >= *m_armed_at && tap.now - *m_armed_at <= party::reset_arm_ms) {
-            disarm();
-            return;
-        }
-        arm(tap.now);
-        tap.held = TapOutcome::Armed;
-    });
-}
-
-void SaveReset::arm(std::int64_t now)
-{
-    m_armed_at = now;
-    if (m_button->child_count() > 0)
-        m_button->child(0).set_active(false);
-    m_armed_line->set_active(true);
-}
-
-void SaveReset::disarm()
-{
-    if (!m_armed_at)
-        return;
-    m_armed_at.reset();
-    if (m_button && m_button->child_count() > 0)
-        m_button->child(0).set_active(true);
-    if (m_armed_line)
-        m_armed_line->set_active(false);
+    bus.subscribe<platform::CommandStarting>([this](const auto&) { m_write_failed = false; });
+    m_armed.watch(bus);
 }
 
 void SaveReset::resetSave()

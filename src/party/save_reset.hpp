@@ -2,11 +2,9 @@
 // written (the game's own failed write tells it) or read, and an armed 重設存檔 that keeps the old save before writing a new one.
 #pragma once
 
+#include "party/armed_button.hpp"
 #include "platform/component.hpp"
 #include "platform/element.hpp"
-
-#include <cstdint>
-#include <optional>
 
 namespace platform {
 class FrameLoop;
@@ -24,12 +22,8 @@ public:
     void resetSave();
 
 private:
-    void arm(std::int64_t now);
-    void disarm();
-
     platform::Element* m_button = nullptr;  // Button_resetSave
-    platform::Element* m_armed_line = nullptr;
-    std::optional<std::int64_t> m_armed_at;
+    ArmedButton m_armed;
     bool m_write_failed = false;  // a write of the save failed during the command that runs
 };
 

@@ -176,7 +176,6 @@ void Scores::start()
         m_award.reset();
     });
     bus.subscribe<ScreenEntered>([this](const ScreenEntered& entered) {
-        m_reset.disarm();
         const auto& order = object().get_component<Temporality>().order;
         // The deal as the discussion finds it, while nobody is out yet.
         if (entered.screen == Discuss && std::find(order.begin(), order.end(), role_out) == order.end())
@@ -226,14 +225,7 @@ void Scores::start()
     });
     bus.subscribe<platform::CommandEnded>([this](const auto&) { draw(); });
 
-    bus.subscribe<TapArriving>([this](const TapArriving& tap) {
-        if (!m_reset.is(tap.button) || m_reset.armed_at(tap.now))
-            return;
-        m_reset.arm(tap.now);
-        tap.held = TapOutcome::Armed;
-    });
-    bus.subscribe<platform::CommandStarting>([this](const auto&) { m_reset.disarm(); });
-    bus.subscribe<platform::ClockTicked>([this](const platform::ClockTicked& tick) { m_reset.tick(tick.now); });
+    m_reset.watch(bus);
     draw();
 }
 

@@ -11,7 +11,28 @@
 #include "platform/scene.hpp"
 #include "round/temporality.hpp"
 
+#include <algorithm>
+#include <iterator>
+#include <string_view>
+
 namespace wordmole {
+
+namespace {
+
+// Whether `now` is less than `ms` after `then` (a clock that went back is past it).
+bool within(std::int64_t then, std::int64_t now, std::int64_t ms)
+{
+    return now >= then && now - then < ms;
+}
+
+// A vote, its take-back, the next speaker, a seat chosen, the blank's guess: one tap each changes the round.
+bool changes_round_on_one_tap(const platform::Element& button)
+{
+    static constexpr std::string_view commands[] = {"confirm", "undoVote", "nextSpeaker", "voteSeat", "guessWord"};
+    return std::find(std::begin(commands), std::end(commands), button.command()) != std::end(commands);
+}
+
+}
 
 void TapFilter::start()
 {
@@ -20,18 +41,21 @@ void TapFilter::start()
     m_answer = ui.Button_answer.pointer();
     m_answer_shown = ui.Text_answer.pointer();
     m_leave_editor = ui.Button_toCustom.pointer();
-    m_armed_line = scene().find("Text_answerArmed");
     m_editor_report = scene().find("Text_saveReport") != nullptr;
 
     auto& bus = events();
-    // Any command but the table's own take-back ends an armed answer; 看答案 itself runs disarmed.
-    bus.subscribe<platform::CommandStarting>([this](const auto&) { disarm(); });
-    bus.subscribe<platform::ClockTicked>([this](const platform::ClockTicked& tick) {
-        if (m_armed_at && (tick.now < *m_armed_at || tick.now - *m_armed_at > answer_arm_ms))
-            disarm();
+    // Asks only while the answer is hidden: a tap on a shown answer runs at once.
+    m_answer_button = ArmedButton(m_answer, scene().find("Text_answerArmed"));
+    m_answer_button.watch(bus, this, [](const platform::Component& me) {
+        const platform::Element* shown = static_cast<const TapFilter&>(me).m_answer_shown;
+        return !(shown && shown->active());
     });
+    // Only a screen that a tap brought up can be under the finger of the next one;
+    // a command the driver presses or calls leaves the next tap alone.
+    bus.subscribe<platform::CommandStarting>([this](const auto&) { m_tap_moves_screen = m_pressing; });
     bus.subscribe<ScreenEntered>([this](const ScreenEntered& entered) {
-        disarm();
+        m_screen_at = m_tap_moves_screen ? std::optional<std::int64_t>(clock().now()) : std::nullopt;
+        m_tap_moves_screen = false;
         m_asked_to_leave = false;
         m_in_editor = entered.screen == Customing;
     });
@@ -73,21 +97,20 @@ TapOutcome TapFilter::tap(platform::FrameLoop& loop, platform::Element& button)
         break;
     }
     const std::int64_t now = clock().now();
-    // Other parts' buttons that hold a tap back (結束這局, 重新設定, 重設存檔, 儲存 over a changed list).
+    // A finger that was aimed at the screen before lands on the one that replaced it.
+    if (m_screen_at && within(*m_screen_at, now, tap_intent_ms))
+        return TapOutcome::Ignored;
+    // A nervous double tap on an action that changes the round on one tap runs it once.
+    if (&button == m_last_one_tap && within(m_last_one_tap_at, now, tap_intent_ms))
+        return TapOutcome::Ignored;
+    // Other parts' buttons that hold a tap back (看答案, 結束這局, 重新設定, 重設存檔, 儲存 over a changed list).
     std::optional<TapOutcome> held;
     events().publish(TapArriving{button, now, held});
     if (held)
         return *held;
 
-    if (&button == m_show_hide && m_moved_at && now >= *m_moved_at && now - *m_moved_at < double_tap_ms)
+    if (&button == m_show_hide && m_moved_at && within(*m_moved_at, now, double_tap_ms))
         return TapOutcome::Ignored;
-    if (&button == m_answer && m_armed_line && !(m_answer_shown && m_answer_shown->active())) {
-        const bool armed = m_armed_at && now >= *m_armed_at && now - *m_armed_at <= answer_arm_ms;
-        if (!armed) {
-            arm(now);
-            return TapOutcome::Armed;
-        }
-    }
     if (&button == m_leave_editor && m_editor_report && !m_asked_to_leave && unsaved_edits()) {
         m_asked_to_leave = true;
         events().publish(LeaveAsked{});
@@ -105,6 +128,10 @@ TapOutcome TapFilter::tap(platform::FrameLoop& loop, platform::Element& button)
         press(loop, button);
     if (&button == m_show_hide && m_moved_word)
         m_moved_at = now;
+    if (changes_round_on_one_tap(button)) {
+        m_last_one_tap = &button;
+        m_last_one_tap_at = now;
+    }
     return TapOutcome::Ran;
 }
 
@@ -126,25 +153,6 @@ void TapFilter::word_moved(bool by_a_word)
 bool TapFilter::unsaved_edits() const
 {
     return editor_texts(scene()) != m_saved_rows;
-}
-
-void TapFilter::arm(std::int64_t now)
-{
-    m_armed_at = now;
-    if (m_answer && m_answer->child_count() > 0)
-        m_answer->child(0).set_active(false);
-    m_armed_line->set_active(true);
-}
-
-void TapFilter::disarm()
-{
-    if (!m_armed_at)
-        return;
-    m_armed_at.reset();
-    if (m_answer && m_answer->child_count() > 0)
-        m_answer->child(0).set_active(true);
-    if (m_armed_line)
-        m_armed_line->set_active(false);
 }
 
 }

@@ -165,6 +165,24 @@ function nextBuild(root, cache) {
 
 module.exports = { launch, serve, countingRelay, useServerAndBrowser, nextBuild, chromiumPath, repository, dist };
 
+// The game takes a tap this soon after the last one, or after the screen that one brought up,
+// for the tail of a nervous double tap: the helpers' taps are a player's deliberate ones,
+// counted from when the last one's screen was up.
+const tapIntentMs = 300;
+const lastTaps = new WeakMap();
+async function deliberate(page) {
+  const wait = (lastTaps.get(page) ?? -Infinity) + tapIntentMs + 20 - Date.now();
+  if (wait > 0) await new Promise((resolve) => setTimeout(resolve, wait));
+}
+// The last tap's screen is up (its frames have run).
+function tapped(page) {
+  lastTaps.set(page, Date.now());
+}
+async function settled(page) {
+  await helpers.frames(page, (await page.evaluate(() => window.wordmole.promotionSteps)) + 1);
+  tapped(page);
+}
+
 // Page helpers shared by the tests.
 const helpers = {
   // Loads the game and waits until the set-up layout has been applied.
@@ -205,8 +223,19 @@ const helpers = {
   // A player's tap, then the frames that promote the requested screen (the
   // game says how many), and one more.
   async tap(page, name) {
+    await deliberate(page);
     await page.click(`[data-name="${name}"]`);
-    await helpers.frames(page, (await page.evaluate(() => window.wordmole.promotionSteps)) + 1);
+    await settled(page);
+  },
+  // For a tap the page makes of something else (the back gesture): wait as a player would
+  // before it, and count from when its screen was up after.
+  deliberate: (page) => deliberate(page),
+  settled: (page) => settled(page),
+  // The same by a finger on a touch screen.
+  async touch(page, name) {
+    await deliberate(page);
+    await page.tap(`[data-name="${name}"]`);
+    await settled(page);
   },
   shown(page, name) {
     return page.isVisible(`[data-name="${name}"]`);
@@ -268,4 +297,6 @@ async function distributeWith(pageHelpers, page) {
 }
 
 module.exports.helpers = helpers;
+module.exports.deliberate = deliberate;
+module.exports.tapped = tapped;
 module.exports.distributeWith = distributeWith;

@@ -64,6 +64,7 @@ test('after a round of typed words the set-up screen says so, and × empties bot
       assert.ok(!overlaps(box, fieldBox), `× covers ${field}`);
       assert.ok(fieldBox.width >= 100, `${field} squeezed to ${fieldBox.width}px`);
     }
+    await helpers.deliberate(page);
     await clear.tap();
     await helpers.frames(page, 2);
     assert.equal(await page.inputValue('[data-name="InputField_customPeople"]'), '');
@@ -117,6 +118,7 @@ test('a row\'s delete control removes its stored pair, and report and menu give 
       assert.ok(fieldBox.width >= 72, `a field squeezed to ${fieldBox.width}px at ${width}x${height}`);
     }
     assert.equal(await page.getByRole('button', { name: '刪除第4對' }).isVisible(), false, 'an empty row offers a delete');
+    await helpers.deliberate(page);
     await remove.tap();
     await helpers.frames(page, 2);
     assert.equal(await fields.nth(2).inputValue(), '');

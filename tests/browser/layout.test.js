@@ -179,6 +179,8 @@ async function blankVotedOut(page, size, shrink) {
     await page.focus(by('InputField_discuss'));
     await helpers.keyboard(page, shrink);
     await page.keyboard.type(String(blank));
+    // Enter votes as a tap on 投票出局 does, so not in the moment the screen came up.
+    await helpers.deliberate(page);
     await page.keyboard.press('Enter');
   } else {
     await helpers.tap(page, `Button_voteSeat${blank}`);

@@ -108,6 +108,7 @@ test('a new build replaces the offline copy once the players take it', async () 
     await page.waitForSelector('html.ready');
     assert.equal(await page.$('meta[name="release"]'), null, 'the played build until it is taken');
     await page.waitForSelector('[data-name="Button_update"]', { state: 'visible' });
+    await helpers.deliberate(page);
     await Promise.all([page.waitForEvent('load'), page.click('[data-name="Button_update"]')]);
     await page.waitForSelector('html.ready');
     assert.deepEqual(await cachesNow(), [next]);

@@ -66,6 +66,8 @@ test('Enter moves through the count fields, starts the game from the last and vo
   await helpers.distribute(page);
   await page.focus('[data-name="InputField_discuss"]');
   await page.keyboard.type('1');
+  // Enter votes as a tap on 投票出局 does, so not in the moment the screen came up.
+  await helpers.deliberate(page);
   await page.keyboard.press('Enter');
   await helpers.frames(page);
   assert.match(await helpers.text(page, 'Text_identity'), /^1號玩家是/);

@@ -49,12 +49,6 @@ function discussionScreen(page) {
   );
 }
 
-// A finger's tap on a phone's screen, then the frames that promote a requested screen.
-async function touch(page, name) {
-  await page.tap(`[data-name="${name}"]`);
-  await helpers.frames(page, (await page.evaluate(() => window.wordmole.promotionSteps)) + 1);
-}
-
 // A page on a touch screen of its own, closed with its browser.
 async function withTouchPage(run) {
   const browser = await launch({ hasTouch: true });
@@ -71,18 +65,18 @@ test('one tap shows player 1\'s word, after a load and after 結束這局 and a 
   withTouchPage(async (page) => {
     for (const deal of ['after a load', 'after 結束這局']) {
       await fill(page, { InputField_people: '2', InputField_spy: '1' });
-      await touch(page, 'Button_start');
-      await touch(page, 'Button_showHide');
+      await helpers.touch(page, 'Button_start');
+      await helpers.touch(page, 'Button_showHide');
       assert.equal(await page.evaluate(() => window.wordmole.lastTap), 'Ran', deal);
       assert.equal(await helpers.shown(page, 'Text_cipher'), true, deal);
       assert.equal(await helpers.text(page, 'Text_playerNumber'), '玩家1', deal);
       for (let taps = 0; taps < 10 && !(await helpers.shown(page, 'Object_discuss')); taps += 1) {
         await page.waitForTimeout(650);
-        await touch(page, 'Button_showHide');
+        await helpers.touch(page, 'Button_showHide');
       }
       // Undecided: the first tap on 結束這局 only arms it.
-      await touch(page, 'Button_end');
-      await touch(page, 'Button_end');
+      await helpers.touch(page, 'Button_end');
+      await helpers.touch(page, 'Button_end');
       assert.equal(await helpers.shown(page, 'Object_ready'), true, deal);
     }
   }));
@@ -90,16 +84,18 @@ test('one tap shows player 1\'s word, after a load and after 結束這局 and a 
 test('two taps 120 ms apart at the reveal leave player 1\'s word shown', () =>
   withTouchPage(async (page) => {
     await fill(page, { InputField_people: '3', InputField_spy: '1' });
-    await touch(page, 'Button_start');
+    await helpers.touch(page, 'Button_start');
+    // Past the new screen's own guard: this is the first tap on the reveal.
+    await page.waitForTimeout(400);
     await page.tap('[data-name="Button_showHide"]');
     await page.waitForTimeout(120);
-    await touch(page, 'Button_showHide');
+    await helpers.touch(page, 'Button_showHide');
     assert.equal(await page.evaluate(() => window.wordmole.lastTap), 'Ignored');
     assert.equal(await helpers.shown(page, 'Text_cipher'), true);
     assert.equal(await helpers.text(page, 'Text_playerNumber'), '玩家1');
     // A tap once the guard is over hides it and names player 2.
     await page.waitForTimeout(650);
-    await touch(page, 'Button_showHide');
+    await helpers.touch(page, 'Button_showHide');
     assert.equal(await helpers.shown(page, 'Text_cipher'), false);
     assert.equal(await helpers.text(page, 'Text_playerNumber'), '玩家2');
   }));
@@ -242,3 +238,59 @@ test('every refused tap says why on its screen', async () => {
   }
   await table.close();
 });
+
+// Two touches 80 ms apart on the same spot, as a nervous finger gives them.
+async function nervousDoubleTap(page, name) {
+  await page.waitForTimeout(400);
+  const box = await page.locator(`[data-name="${name}"]`).boundingBox();
+  const [x, y] = [box.x + box.width / 2, box.y + box.height / 2];
+  await page.touchscreen.tap(x, y);
+  await page.waitForTimeout(80);
+  await page.touchscreen.tap(x, y);
+  await helpers.frames(page, (await page.evaluate(() => window.wordmole.promotionSteps)) + 1);
+}
+
+test('a nervous double tap on an action that asks twice only arms it', () =>
+  withTouchPage(async (page) => {
+    const toDiscussion = async () => {
+      await fill(page, { InputField_people: '2', InputField_spy: '1' });
+      await helpers.touch(page, 'Button_start');
+      for (let taps = 0; taps < 10 && !(await helpers.shown(page, 'Object_discuss')); taps += 1) {
+        await page.waitForTimeout(650);
+        await helpers.touch(page, 'Button_showHide');
+      }
+    };
+    const armedOnly = async (what, button, line, screen) => {
+      await nervousDoubleTap(page, button);
+      assert.equal(await page.evaluate(() => window.wordmole.lastTap), 'Ignored', what);
+      assert.equal(await helpers.shown(page, line), true, what);
+      assert.equal(await helpers.shown(page, screen), true, what);
+    };
+    await toDiscussion();
+    await armedOnly('看答案', 'Button_answer', 'Text_answerArmed', 'Object_discuss');
+    assert.equal(await helpers.shown(page, 'Text_answer'), false, 'the answer stays hidden');
+    await armedOnly('結束這局', 'Button_end', 'Text_endArmed', 'Object_discuss');
+
+    // A decided round, ended: the table has scores to reset.
+    await page.fill('[data-name="InputField_discuss"]', '1');
+    await helpers.touch(page, 'Button_confirm');
+    await helpers.touch(page, 'Button_end');
+    await armedOnly('重新計分', 'Button_resetScores', 'Text_resetScoresArmed', 'Object_ready');
+    assert.equal(await helpers.shown(page, 'Group_scores'), true, 'the scores stay');
+
+    await fill(page, { InputField_people: '2', InputField_spy: '1' });
+    await helpers.touch(page, 'Button_start');
+    await page.waitForTimeout(650);
+    await helpers.touch(page, 'Button_showHide');
+    assert.equal(await helpers.shown(page, 'Text_cipher'), true, 'a word was seen');
+    await armedOnly('重新設定', 'Button_redeal', 'Text_redealArmed', 'Button_showHide');
+
+    // A save that cannot be read, opened on the set-up screen (the deal left open is dropped).
+    const saveKey = '/wordmole//Data.json';
+    await page.evaluate((key) => localStorage.setItem(key, 'not a record'), saveKey);
+    await helpers.open(page, shared.server.url);
+    await page.reload();
+    await page.waitForSelector('html.ready');
+    await armedOnly('重設存檔', 'Button_resetSave', 'Text_resetArmed', 'Object_ready');
+    assert.equal(await page.evaluate((key) => localStorage.getItem(key), saveKey), 'not a record', 'the save stays');
+  }));

@@ -24,9 +24,10 @@ async function dealt(page, people = '3', spy = '1') {
 // The browser's back button, and the frames the game's answer takes to show.
 async function back(page) {
   const before = await page.evaluate(() => window.wordmole.backs);
+  await helpers.deliberate(page);
   await page.goBack();
   await page.waitForFunction((count) => window.wordmole.backs > count, before);
-  await helpers.frames(page, (await page.evaluate(() => window.wordmole.promotionSteps)) + 1);
+  await helpers.settled(page);
   return page.evaluate(() => window.wordmole.lastTap);
 }
 

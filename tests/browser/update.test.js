@@ -65,6 +65,7 @@ async function takeTheUpdate(page) {
   assert.equal(await helpers.shown(page, 'Object_ready'), true);
   assert.equal(await helpers.shown(page, 'Group_update'), true);
   assert.equal(await helpers.text(page, 'Text_update'), '有新版本，按「更新」重新載入');
+  await helpers.deliberate(page);
   await Promise.all([page.waitForEvent('load'), page.click(by('Button_update'))]);
   await page.waitForSelector('html.ready');
   assert.equal(await release(page), 'next');

@@ -8,7 +8,7 @@
 const { test, before, after } = require('../clock');
 const assert = require('node:assert/strict');
 const { launchEngine, waitFor } = require('./index.js');
-const { serve, distributeWith } = require('../chromium.js');
+const { serve, distributeWith, deliberate, tapped } = require('../chromium.js');
 
 const by = (name) => `[data-name="${name}"]`;
 
@@ -34,8 +34,10 @@ const helpers = {
   },
   // A player's tap, then the frames that promote the requested screen (the game says how many), and one more.
   async tap(page, name) {
+    await deliberate(page);
     await page.click(by(name));
     await helpers.frames(page, (await page.evaluate(() => window.wordmole.promotionSteps)) + 1);
+    tapped(page);
   },
   shown(page, name) {
     return page.evaluate((selector) => {
@@ -53,9 +55,11 @@ const helpers = {
   // The back gesture, as the browser's back button gives it, and the frames that follow it.
   async back(page) {
     const before = await page.evaluate(() => window.wordmole.backs);
+    await deliberate(page);
     await page.evaluate(() => history.back());
     await waitFor(page, (count) => window.wordmole.backs > count, before);
     await helpers.frames(page, (await page.evaluate(() => window.wordmole.promotionSteps)) + 1);
+    tapped(page);
   },
   lastTap: (page) => page.evaluate(() => window.wordmole.lastTap),
   // How many times the page fetched the wasm module since it loaded.
@@ -254,6 +258,8 @@ function crossEngineCases(name) {
     await page.fill(by('InputField_people'), '3');
     await page.fill(by('InputField_spy'), '1');
     await helpers.tap(page, 'Button_start');
+    // Past the new screen's own guard: this is the first tap on the reveal.
+    await deliberate(page);
     await page.evaluate(async (selector) => {
       const button = document.querySelector(selector);
       button.click();
