@@ -20,14 +20,18 @@ function median(values) {
 }
 
 // A tap's command runs inside the click handler, saves included; the screen
-// changes at later frames. So the time of the click is the command's time.
-function timeClick(page, name) {
-  return page.evaluate((selector) => {
+// changes at later frames. So the time of the click is the command's time. The
+// click comes as a player's deliberate tap, not the tail of the one before.
+async function timeClick(page, name) {
+  await helpers.deliberate(page);
+  const time = await page.evaluate((selector) => {
     const button = document.querySelector(selector);
     const start = performance.now();
     button.click();
     return performance.now() - start;
   }, `[data-name="${name}"]`);
+  await helpers.settled(page);
+  return time;
 }
 
 function report(what, goal, times) {
