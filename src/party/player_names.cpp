@@ -270,7 +270,8 @@ void PlayerNames::follow_counts()
     const auto& ui = object().get_component<TextControl>();
     // Once a frame: only a count that changed is read again.
     std::array<std::string, 3> typed;
-    for (std::size_t at = 0; const platform::Ref* field : {&ui.InputField_people, &ui.InputField_spy, &ui.InputField_whiteboard})
+    for (std::size_t at = 0;
+         const platform::Ref* field : {&ui.InputField_people, &ui.InputField_spy, &ui.InputField_whiteboard})
         typed[at++] = *field ? (*field)->text() : std::string();
     if (m_counts_read && typed == m_counts)
         return;

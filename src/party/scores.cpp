@@ -338,8 +338,10 @@ void Scores::draw()
             line = "本局得分　" + coloured(m_award->winner, verdict_text(m_award->winner));
             for (std::size_t seat = 0; seat < m_award->points.size(); ++seat) {
                 if (m_award->points[seat] > 0)
-                    line += "\n" + coloured(m_award->winner, names.seat_label(static_cast<int>(seat) + 1) + " +"
-                                                                 + std::to_string(m_award->points[seat]));
+                    line += "\n"
+                        + coloured(m_award->winner,
+                                   names.seat_label(static_cast<int>(seat) + 1) + " +"
+                                       + std::to_string(m_award->points[seat]));
             }
         }
         m_round_line->set_text(line);

@@ -125,8 +125,7 @@ void SecondLook::update()
 bool SecondLook::open() const
 {
     const auto& ui = object().get_component<TextControl>();
-    return ui.InputField_discuss && ui.InputField_discuss->visible()
-        && !object().get_component<Temporality>().stopGame;
+    return ui.InputField_discuss && ui.InputField_discuss->visible() && !object().get_component<Temporality>().stopGame;
 }
 
 void SecondLook::begin()
