@@ -101,8 +101,10 @@ test('getCustom with 45 filled rows, timed', async () => {
 // least the wait for those frames (17 to 33 ms at 60 Hz) besides the drawing. Beside them: the
 // browser's own count of frames over 50 ms (long-animation-frame entries) and where the page's thread
 // spent the time (Chromium's metrics).
-function timeOpening(page, session, list) {
+// Its tap comes as a player's deliberate one too, not the tail of the tap that closed the editor.
+async function timeOpening(page, session, list) {
   const metrics = async () => Object.fromEntries((await session.send('Performance.getMetrics')).metrics.map(({ name, value }) => [name, value]));
+  await helpers.deliberate(page);
   return metrics().then(async (before) => {
     const opening = await page.evaluate(
       (name) =>
@@ -143,6 +145,7 @@ function timeOpening(page, session, list) {
       list,
     );
     const after = await metrics();
+    await helpers.settled(page);
     const spent = (name) => (after[name] - before[name]) * 1000;
     return { ...opening, style: spent('RecalcStyleDuration'), layout: spent('LayoutDuration'), script: spent('ScriptDuration') };
   });
