@@ -78,7 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         return 0;
     }
     if (read.has_value() != reference.has_value())
-        fail(read ? "our reader accepts a text the reference refuses" : "our reader refuses a text the reference accepts");
+        fail(read ? "our reader accepts a text the reference refuses"
+                  : "our reader refuses a text the reference accepts");
     if (!read)
         return 0;
     if (!(*read == json_oracle::convert(*reference)))

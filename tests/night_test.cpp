@@ -227,7 +227,8 @@ TEST(PlayerNames, AreShownAsTypedNeverAsColourTags)
     night.discuss({C, C, C, S});
     night.vote(4);
     const auto runs = platform::rich_text_runs(night.text("Text_roundPoints"));
-    const auto red = std::find_if(runs.begin(), runs.end(), [](const auto& run) { return run.text.find("紅") != std::string::npos; });
+    const auto red = std::find_if(runs.begin(), runs.end(),
+                                  [](const auto& run) { return run.text.find("紅") != std::string::npos; });
     ASSERT_NE(red, runs.end());
     EXPECT_TRUE(red->color.has_value());
     // The word joiner after "<" is invisible: what shows is what was typed.
@@ -639,8 +640,16 @@ TEST(TapIntent, EveryArmedAndOneTapActionTellsASecondTapFromTheTailOfTheFirst)
         const char* then_hidden;  // why the first tap leaves no button for a second one
     };
     const Action actions[] = {
-        {"看答案", "Button_answer", [](Night& n) { n.discuss({C, C, S}); }, true, nullptr},
-        {"結束這局", "Button_end", [](Night& n) { n.discuss({C, C, S}); }, true, nullptr},
+        {"看答案", "Button_answer",
+         [](Night& n) {
+             n.discuss({C, C, S});
+         },
+         true, nullptr},
+        {"結束這局", "Button_end",
+         [](Night& n) {
+             n.discuss({C, C, S});
+         },
+         true, nullptr},
         {"重新設定", "Button_redeal",
          [](Night& n) {
              n.counts(2, 1, 0);
@@ -678,7 +687,11 @@ TEST(TapIntent, EveryArmedAndOneTapActionTellsASecondTapFromTheTailOfTheFirst)
              n.discuss({C, C, C, C, S});
          },
          false, nullptr},
-        {"座位", "Button_voteSeat2", [](Night& n) { n.discuss({C, C, C, C, S}); }, false, nullptr},
+        {"座位", "Button_voteSeat2",
+         [](Night& n) {
+             n.discuss({C, C, C, C, S});
+         },
+         false, nullptr},
         {"猜詞", "Button_guessWord",
          [](Night& n) {
              n.ok("press Button_blankGuessRule");
@@ -690,12 +703,15 @@ TEST(TapIntent, EveryArmedAndOneTapActionTellsASecondTapFromTheTailOfTheFirst)
     };
     struct Gap {
         std::int64_t ms;
-        const char* armed;     // the second tap's answer on a button that asks twice
-        const char* one_tap;   // and on a one-tap action
+        const char* armed;    // the second tap's answer on a button that asks twice
+        const char* one_tap;  // and on a one-tap action
     };
     const Gap gaps[] = {
-        {80, "ignored", "ignored"}, {299, "ignored", "ignored"}, {300, "ran", "ran"},
-        {wordmole::arm_ms, "ran", "ran"}, {wordmole::arm_ms + 1, "armed", "ran"},
+        {80, "ignored", "ignored"},
+        {299, "ignored", "ignored"},
+        {300, "ran", "ran"},
+        {wordmole::arm_ms, "ran", "ran"},
+        {wordmole::arm_ms + 1, "armed", "ran"},
     };
     for (const auto& action : actions) {
         for (const auto& gap : gaps) {

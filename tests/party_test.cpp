@@ -771,7 +771,7 @@ TEST(TypedWords, TheNoticeFollowsARoundDealtFromThemUntilAFieldChangesOrIsCleare
 {
     struct Case {
         const char* name;
-        std::string people, spy;  // typed before the round
+        std::string people, spy;               // typed before the round
         std::function<void(TestGame&)> after;  // on the set-up screen once the round ended
         bool notice;
     };
@@ -901,13 +901,15 @@ TEST(Editor, ReportAndMenuCountTheSameStoredPairs)
         std::string menu;
     };
     const Case cases[] = {
-        {"one row added", [](TestGame& t) {
+        {"one row added",
+         [](TestGame& t) {
              row(t, 4).child(0).set_text("山");
              row(t, 4).child(1).set_text("海");
          },
          "已儲存，共 4 對", "4 對"},
         // A stored pair whose fields are emptied is not saved, so it stays stored and counted.
-        {"a stored row emptied", [](TestGame& t) {
+        {"a stored row emptied",
+         [](TestGame& t) {
              row(t, 0).child(0).set_text("");
              row(t, 0).child(1).set_text("");
          },

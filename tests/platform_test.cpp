@@ -264,15 +264,15 @@ TEST(TextFold, FoldsOnlyWidthAsciiCaseAndSpaces)
     };
     const Case cases[] = {
         {"  蘋果 ", "蘋果"},
-        {"\u3000蘋果\u3000", "蘋果"},         // ideographic spaces
-        {"ｉＰａｄ", "ipad"},                 // full-width letters
-        {"７－１１", "7-11"},                 // full-width digits and sign
-        {"Hello   \t World", "hello world"},  // inner spaces made one
-        {"苹果", "苹果"},                     // another character, not another width
-        {"ﾀ", "ﾀ"},                           // half-width katakana is left alone
-        {"a\xff b", "a\xff b"},               // ill-formed bytes stay
+        {"\u3000蘋果\u3000", "蘋果"},                                         // ideographic spaces
+        {"ｉＰａｄ", "ipad"},                                                 // full-width letters
+        {"７－１１", "7-11"},                                                 // full-width digits and sign
+        {"Hello   \t World", "hello world"},                                  // inner spaces made one
+        {"苹果", "苹果"},                                                     // another character, not another width
+        {"ﾀ", "ﾀ"},                                                           // half-width katakana is left alone
+        {"a\xff b", "a\xff b"},                                               // ill-formed bytes stay
         {"\xc0\xaf\xed\xa0\x80Ｘ\xe8\x98", "\xc0\xaf\xed\xa0\x80x\xe8\x98"},  // overlong, surrogate, cut short
-        {"Ｃafé ＯＫ😀", "café ok😀"},          // two- and four-byte characters kept
+        {"Ｃafé ＯＫ😀", "café ok😀"},                                          // two- and four-byte characters kept
         {"\u3000 \t", ""},
     };
     for (const auto& c : cases) {

@@ -128,9 +128,7 @@ TEST(Redeal, LeavesTheDealForSetUpWithTheCountsKept)
         t->type("InputField_spy", "1");
         ASSERT_TRUE(t->press("Button_start"));
         ASSERT_EQ(screen_after(*t), "distribute_OK");
-        const auto pairs_left = [&] {
-            return nlohmann::json::parse(t->save_file()).at("puzzle_default_1").size();
-        };
+        const auto pairs_left = [&] { return nlohmann::json::parse(t->save_file()).at("puzzle_default_1").size(); };
         const auto after_first_deal = pairs_left();
         std::int64_t ms = 0;
         for (int i = 0; i < c.distribution_taps; ++i)
@@ -170,7 +168,7 @@ TEST(Redeal, ANewDealIsUnseenAgain)
     auto t = game_with_deal({C, C, S});
     ASSERT_EQ(t->tap("Button_showHide", 1000), TapOutcome::Ran);
     ASSERT_EQ(t->tap("Button_showHide", 2000), TapOutcome::Ran);  // player 1 sees his word
-    ASSERT_TRUE(t->press("Button_redeal"));  // press runs at once
+    ASSERT_TRUE(t->press("Button_redeal"));                       // press runs at once
     ASSERT_EQ(screen_after(*t), "ready_OK");
     ASSERT_TRUE(t->press("Button_start"));
     ASSERT_EQ(screen_after(*t), "distribute_OK");
@@ -206,7 +204,10 @@ TEST(BackGesture, TapsWhatEachScreenOffersAsItsWayBack)
          },
          TapOutcome::Asked, "customing_OK"},
         {"deal nobody has seen: 重新設定 at once",
-         [](TestGame& t) { wordmole::testing::start_known_round(t, {C, C, S}); }, TapOutcome::Ran, "ready_OK"},
+         [](TestGame& t) {
+             wordmole::testing::start_known_round(t, {C, C, S});
+         },
+         TapOutcome::Ran, "ready_OK"},
         {"deal with a word seen: 重新設定 armed",
          [](TestGame& t) {
              wordmole::testing::start_known_round(t, {C, C, S});

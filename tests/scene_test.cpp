@@ -310,3 +310,17 @@ TEST(Scene, EveryElementThePageHandlesIsInTheScene)
     // The editor's rows keep their place as well as their name.
     EXPECT_EQ(t->game().scene().find("Rows"), &t->element("Object_customing").child(1).child(0));
 }
+
+TEST(Scene, EveryButtonsCommandIsBound)
+{
+    // A command named in the scene and bound by no part is a button that does nothing.
+    auto t = wordmole::testing::TestGame::fresh();
+    const platform::SceneTable& table = wordmole::scene_table();
+    for (const platform::SceneNode& node : table.nodes) {
+        const std::string command(table.string(node.command));
+        if (command.empty())
+            continue;
+        SCOPED_TRACE(std::string(table.string(node.name)) + " runs " + command);
+        EXPECT_TRUE(t->game().loop().has_command(command));
+    }
+}

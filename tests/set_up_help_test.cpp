@@ -185,12 +185,8 @@ TEST(CountSteps, TotalFollowsTheFieldsWhileEachHoldsACount)
         std::string total;
     };
     const Case cases[] = {
-        {"", "", "", "共 0 人"},
-        {"4", "1", "", "共 5 人"},
-        {"4", "1", "1", "共 6 人"},
-        {"99", "99", "99", "共 297 人"},
-        {"4", "x", "", "(hidden)"},
-        {"4", "1", "-1", "(hidden)"},
+        {"", "", "", "共 0 人"},         {"4", "1", "", "共 5 人"},  {"4", "1", "1", "共 6 人"},
+        {"99", "99", "99", "共 297 人"}, {"4", "x", "", "(hidden)"}, {"4", "1", "-1", "(hidden)"},
     };
     auto t = TestGame::fresh();
     t->settle();

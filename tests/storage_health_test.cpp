@@ -35,7 +35,7 @@ class RefusingStorage final : public platform::Storage {
 public:
     enum class Refuse { Nothing, Writes, Everything };
     Refuse refuse = Refuse::Nothing;
-    int writes_left = -1;  // once 0, every write fails, as a storage that fills up does
+    int writes_left = -1;                     // once 0, every write fails, as a storage that fills up does
     std::size_t largest = std::string::npos;  // a longer file is refused, as a nearly full storage refuses it
     std::map<std::string, std::string> files;
 

@@ -143,9 +143,8 @@ TEST(SecondLook, OnlyASeatStillInSeesTheWordTheDealShowedIt)
         int seat;
         const char* word;
     };
-    const Case cases[] = {{1, wordmole::testing::known_people_word},
-                          {3, wordmole::testing::known_spy_word},
-                          {4, "白板加油"}};
+    const Case cases[]
+        = {{1, wordmole::testing::known_people_word}, {3, wordmole::testing::known_spy_word}, {4, "白板加油"}};
     auto t = discussion({C, C, S, W, C, C, C}, "不計時", true);
     vote(*t, 2);
     for (const auto& c : cases) {
@@ -196,8 +195,8 @@ TEST(SecondLook, TapsKeepTheDealsDoubleTapGuard)
     ASSERT_EQ(t->tap("Button_look", 1000), TapOutcome::Ran);
     ASSERT_EQ(t->tap("Button_voteSeat2", 5000), TapOutcome::Ran);
     // The pick's tail, then a real tap, then the show's tail: neither shows nor hides.
-    const std::pair<std::int64_t, TapOutcome> taps[] = {
-        {5300, TapOutcome::Ignored}, {5700, TapOutcome::Ran}, {6200, TapOutcome::Ignored}, {6400, TapOutcome::Ran}};
+    const std::pair<std::int64_t, TapOutcome> taps[]
+        = {{5300, TapOutcome::Ignored}, {5700, TapOutcome::Ran}, {6200, TapOutcome::Ignored}, {6400, TapOutcome::Ran}};
     std::vector<bool> shown;
     for (const auto& [ms, outcome] : taps) {
         EXPECT_EQ(t->tap("Button_lookShowHide", ms), outcome) << ms;
@@ -215,14 +214,14 @@ TEST(TieAndLook, AReloadBringsTheTieBackAndTheLookHidden)
                                                   platform::RandomSource(3), resume);
     };
     auto first = table(false);
-    for (const char* line : {"frames 2", "type InputField_people 4", "type InputField_spy 1", "press Button_start",
-                             "frames 2"})
+    for (const char* line :
+         {"frames 2", "type InputField_people 4", "type InputField_spy 1", "press Button_start", "frames 2"})
         first->handle(line);
     while (Json::parse(first->handle("state")).at("Main.control") == "distribute_OK")
         first->handle("press Button_showHide"), first->handle("frames 2");
-    for (const char* line : {"press Button_tie", "press Button_voteSeat2", "press Button_voteSeat4",
-                             "press Button_tieDone", "press Button_look", "press Button_voteSeat4",
-                             "press Button_lookShowHide", "frames 1"})
+    for (const char* line :
+         {"press Button_tie", "press Button_voteSeat2", "press Button_voteSeat4", "press Button_tieDone",
+          "press Button_look", "press Button_voteSeat4", "press Button_lookShowHide", "frames 1"})
         ASSERT_EQ(Json::parse(first->handle(line)).value("ok", false), true) << line;
     ASSERT_EQ(Json::parse(first->handle("get Text_lookWord")).at("visible"), true);
     first.reset();

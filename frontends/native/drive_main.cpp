@@ -50,9 +50,9 @@ int run_driver(int argc, char** argv)
     std::optional<std::uint64_t> seed;
     bool resume = false;
     enum { data_dir_option, seed_option, resume_option, help_option };
-    static constexpr OptionSpec specs[]
+    static constexpr OptionKind kinds[]
         = {{"data-dir", 0, true}, {"seed", 0, true}, {"resume", 0, false}, {"help", 'h', false}};
-    Options options("drive", argc, argv, specs);
+    Options options("drive", argc, argv, kinds);
     for (int option; (option = options.next()) != Options::end;) {
         switch (option) {
         case help_option:

@@ -48,8 +48,8 @@ int unknown_command(std::string_view name)
 int main(int argc, char** argv)
 {
     enum { help_option, version_option };
-    static constexpr wordmole::OptionSpec specs[] = {{"help", 'h', false}, {"version", 'V', false}};
-    wordmole::Options options("", argc, argv, specs, true);
+    static constexpr wordmole::OptionKind kinds[] = {{"help", 'h', false}, {"version", 'V', false}};
+    wordmole::Options options("", argc, argv, kinds, true);
     for (int option; (option = options.next()) != wordmole::Options::end;) {
         switch (option) {
         case help_option:

@@ -13,22 +13,22 @@ namespace {
 constexpr int long_code = 256;
 }
 
-Options::Options(std::string_view command, int argc, char** argv, std::span<const OptionSpec> specs,
+Options::Options(std::string_view command, int argc, char** argv, std::span<const OptionKind> kinds,
                  bool stop_at_operand)
     : m_command(command)
     , m_argc(argc)
     , m_argv(argv)
-    , m_specs(specs)
+    , m_kinds(kinds)
 {
     // '+' stops at the first operand; ':' reports a missing value apart from an unknown option.
     m_short = stop_at_operand ? "+:" : ":";
-    for (std::size_t i = 0; i < specs.size(); ++i) {
-        const OptionSpec& spec = specs[i];
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        const OptionKind& kind = kinds[i];
         m_long.push_back(
-            {spec.name, spec.takes_value ? required_argument : no_argument, nullptr, long_code + static_cast<int>(i)});
-        if (spec.short_name) {
-            m_short += spec.short_name;
-            if (spec.takes_value)
+            {kind.name, kind.takes_value ? required_argument : no_argument, nullptr, long_code + static_cast<int>(i)});
+        if (kind.short_name) {
+            m_short += kind.short_name;
+            if (kind.takes_value)
                 m_short += ':';
         }
     }
@@ -47,18 +47,18 @@ int Options::next()
     const auto index_of = [this](int c) -> int {
         if (c >= long_code)
             return c - long_code;
-        for (std::size_t i = 0; i < m_specs.size(); ++i)
-            if (m_specs[i].short_name == c)
+        for (std::size_t i = 0; i < m_kinds.size(); ++i)
+            if (m_kinds[i].short_name == c)
                 return static_cast<int>(i);
         return -1;
     };
     if (code == ':') {
-        fail("--" + std::string(m_specs[static_cast<std::size_t>(index_of(::optopt))].name) + " needs a value");
+        fail("--" + std::string(m_kinds[static_cast<std::size_t>(index_of(::optopt))].name) + " needs a value");
         return failed;
     }
     if (code == '?') {
         if (::optopt >= long_code) {
-            fail("--" + std::string(m_specs[static_cast<std::size_t>(index_of(::optopt))].name) + " takes no value");
+            fail("--" + std::string(m_kinds[static_cast<std::size_t>(index_of(::optopt))].name) + " takes no value");
         } else if (::optopt != 0) {
             fail("unknown option \"-" + std::string(1, static_cast<char>(::optopt)) + "\"");
         } else {

@@ -12,7 +12,7 @@
 
 namespace wordmole {
 
-struct OptionSpec {
+struct OptionKind {
     const char* name;  // without its "--"
     char short_name;   // 0 for none
     bool takes_value;
@@ -26,10 +26,10 @@ public:
     // `argv[0]` is the command's name as typed; `command` names it in errors ("serve" gives
     // "wordmole serve: ..."). With `stop_at_operand`, the first operand ends the options
     // (the program's own options stand before its command's).
-    Options(std::string_view command, int argc, char** argv, std::span<const OptionSpec> specs,
+    Options(std::string_view command, int argc, char** argv, std::span<const OptionKind> kinds,
             bool stop_at_operand = false);
 
-    // The next option's index in `specs`, else `end` or `failed`.
+    // The next option's index in `kinds`, else `end` or `failed`.
     int next();
     // The value of the option next() just returned.
     const std::string& value() const { return m_value; }
@@ -42,7 +42,7 @@ private:
     std::string_view m_command;
     int m_argc;
     char** m_argv;
-    std::span<const OptionSpec> m_specs;
+    std::span<const OptionKind> m_kinds;
     std::string m_short;
     std::vector<struct option> m_long;
     std::string m_value;

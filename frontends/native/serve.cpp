@@ -151,9 +151,9 @@ int run_server(int argc, char** argv)
     ServerLimits limits;
     std::filesystem::path root = default_root();
     enum { port_option, lan_option, root_option, max_per_address_option, help_option };
-    static constexpr OptionSpec specs[] = {
+    static constexpr OptionKind kinds[] = {
         {"port", 'p', true}, {"lan", 0, false}, {"root", 0, true}, {"max-per-address", 0, true}, {"help", 'h', false}};
-    Options options("serve", argc, argv, specs);
+    Options options("serve", argc, argv, kinds);
     for (int option; (option = options.next()) != Options::end;) {
         const std::string& value = options.value();
         switch (option) {

@@ -19,9 +19,8 @@ void ArmedEnd::start()
 {
     m_end = ArmedButton(object().get_component<TextControl>().Button_end.pointer(), scene().find("Text_endArmed"));
     // A decided round has nothing left to lose.
-    m_end.watch(events(), this, [](const platform::Component& me) {
-        return !me.object().get_component<Temporality>().stopGame;
-    });
+    m_end.watch(events(), this,
+                [](const platform::Component& me) { return !me.object().get_component<Temporality>().stopGame; });
 }
 
 }

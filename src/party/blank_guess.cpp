@@ -5,7 +5,6 @@
 
 #include "flow/text_control.hpp"
 #include "game/events.hpp"
-#include "party/kept_file.hpp"
 #include "party/player_names.hpp"
 #include "party/seat_names.hpp"
 #include "party/table_events.hpp"
@@ -21,11 +20,6 @@
 namespace wordmole {
 
 using platform::Json;
-
-std::string BlankGuess::path() const
-{
-    return kept_path(storage(), blank_guess_file_name);
-}
 
 BlankGuess::Kept BlankGuess::kept_piece(const Json& parts, const Temporality& round)
 {
@@ -191,7 +185,7 @@ void BlankGuess::draw()
 void BlankGuess::read_rule()
 {
     // Silent on failure: a rule that cannot be read is off, as it is for a new table.
-    const auto kept = read_kept(storage(), path(), m_written);
+    const auto kept = m_file.read(storage());
     if (!kept)
         return;
     try {
@@ -202,7 +196,12 @@ void BlankGuess::read_rule()
 
 void BlankGuess::write_rule()
 {
-    write_kept(storage(), path(), Json{{"on", m_rule}}, m_written);
+    m_file.write(storage(), Json{{"on", m_rule}});
 }
 
+void BlankGuess::bind_commands(platform::FrameLoop& loop)
+{
+    loop.bind("toggleBlankGuess", [this](platform::Element&) { toggle(); });
+    loop.bind("guessWord", [this](platform::Element&) { guess(); });
+}
 }

@@ -3,6 +3,7 @@
 // naming it wins the round for the blanks.
 #pragma once
 
+#include "party/kept_file.hpp"
 #include "platform/component.hpp"
 #include "platform/element.hpp"
 #include "platform/json.hpp"
@@ -10,6 +11,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+
+namespace platform {
+class FrameLoop;
+}
 
 namespace wordmole {
 
@@ -21,6 +26,8 @@ inline constexpr const char* blank_guess_file_name = "BlankGuess.json";
 class BlankGuess final : public platform::Component {
 public:
     void start() override;
+    // Binds the commands its buttons carry, as the table gets the part.
+    void bind_commands(platform::FrameLoop& loop);
 
     // Turns the house rule on or off (the command "toggleBlankGuess"); kept in its own file.
     void toggle();
@@ -52,7 +59,6 @@ private:
     void read_rule();
     void write_rule();
     void draw();
-    std::string path() const;
 
     platform::Element* m_switch_on = nullptr;
     platform::Element* m_switch_off = nullptr;
@@ -62,7 +68,7 @@ private:
     platform::Element* m_result = nullptr;
 
     bool m_rule = false;
-    std::string m_written;         // what BlankGuess.json holds as far as this game knows
+    KeptFile m_file{blank_guess_file_name};
     int m_votes = 0;               // votes counted this round and not taken back
     std::optional<Asked> m_asked;  // the latest blank asked this round
 };

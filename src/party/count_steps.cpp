@@ -4,6 +4,7 @@
 
 #include "flow/text_control.hpp"
 #include "platform/failure.hpp"
+#include "platform/frame_loop.hpp"
 #include "platform/parse_int.hpp"
 #include "platform/scene.hpp"
 #include "round/set_up.hpp"
@@ -100,4 +101,8 @@ std::optional<std::string> CountSteps::total(const std::array<std::string, 3>& t
     return "共 " + std::to_string(sum) + " 人";
 }
 
+void CountSteps::bind_commands(platform::FrameLoop& loop)
+{
+    loop.bind("stepCount", [this](platform::Element& pressed) { step(pressed); });
+}
 }

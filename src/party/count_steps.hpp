@@ -10,11 +10,17 @@
 #include <string>
 #include <string_view>
 
+namespace platform {
+class FrameLoop;
+}
+
 namespace wordmole {
 
 class CountSteps final : public platform::Component {
 public:
-    void start() override;   // finds its elements; a scene without them steps nothing
+    void start() override;  // finds its elements; a scene without them steps nothing
+    // Binds the commands its buttons carry, as the table gets the part.
+    void bind_commands(platform::FrameLoop& loop);
     void update() override;  // the total follows whatever the fields hold, typed or stepped
 
     // A tap on one of the − and + buttons: its field's count goes one down or up.

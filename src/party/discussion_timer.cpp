@@ -4,13 +4,13 @@
 #include "party/discussion_timer.hpp"
 
 #include "game/events.hpp"
-#include "party/kept_file.hpp"
 #include "party/player_names.hpp"
 #include "party/seat_names.hpp"
 #include "party/table_events.hpp"
 #include "platform/clock.hpp"
 #include "platform/events.hpp"
 #include "platform/failure.hpp"
+#include "platform/frame_loop.hpp"
 #include "platform/json.hpp"
 #include "platform/scene.hpp"
 #include "platform/storage.hpp"
@@ -53,11 +53,6 @@ std::string DiscussionTimer::shown_time(std::int64_t ms)
     const std::int64_t seconds = (std::max<std::int64_t>(ms, 0) + 999) / 1000;
     const std::int64_t rest = seconds % 60;
     return std::to_string(seconds / 60) + (rest < 10 ? ":0" : ":") + std::to_string(rest);
-}
-
-std::string DiscussionTimer::path() const
-{
-    return kept_path(storage(), timer_file_name);
 }
 
 void DiscussionTimer::start()
@@ -318,7 +313,7 @@ void DiscussionTimer::draw()
 void DiscussionTimer::read_choice()
 {
     // Silent on failure: a choice that cannot be read is off, as it is for a new table.
-    const auto kept = read_kept(storage(), path(), m_written);
+    const auto kept = m_file.read(storage());
     if (!kept)
         return;
     try {
@@ -333,7 +328,13 @@ void DiscussionTimer::read_choice()
 
 void DiscussionTimer::write_choice()
 {
-    write_kept(storage(), path(), Json{{"choice", m_choice->key}, {"muted", m_muted}}, m_written);
+    m_file.write(storage(), Json{{"choice", m_choice->key}, {"muted", m_muted}});
 }
 
+void DiscussionTimer::bind_commands(platform::FrameLoop& loop)
+{
+    loop.bind("pauseTimer", [this](platform::Element&) { pause(); });
+    loop.bind("nextSpeaker", [this](platform::Element&) { next(); });
+    loop.bind("muteTimer", [this](platform::Element&) { mute(); });
+}
 }

@@ -2,6 +2,7 @@
 // chosen at set-up, on the engine's clock, that says when it ran out.
 #pragma once
 
+#include "party/kept_file.hpp"
 #include "platform/component.hpp"
 #include "platform/element.hpp"
 
@@ -11,6 +12,10 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace platform {
+class FrameLoop;
+}
 
 namespace wordmole {
 
@@ -30,6 +35,8 @@ public:
     static const std::array<Choice, 6> choices;
 
     void start() override;
+    // Binds the commands its buttons carry, as the table gets the part.
+    void bind_commands(platform::FrameLoop& loop);
     void update() override;  // keeps the choice once the dropdown shows another
 
     // Pauses a running countdown, resumes a paused one, or starts one that ran
@@ -66,7 +73,6 @@ private:
     std::optional<int> living_from(int seat) const;
     void tick();
     void draw();
-    std::string path() const;
 
     platform::Element* m_dropdown = nullptr;
     platform::Element* m_group = nullptr;
@@ -80,7 +86,7 @@ private:
 
     const Choice* m_choice = &choices[0];
     bool m_muted = false;
-    std::string m_written;   // what Timer.json holds as far as this game knows
+    KeptFile m_file{timer_file_name};
     bool m_talking = false;  // a discussion is open with this choice timing it
     bool m_running = false;
     bool m_ran_out = false;

@@ -3,7 +3,6 @@
 #include "party/kept_counts.hpp"
 
 #include "flow/text_control.hpp"
-#include "party/kept_file.hpp"
 #include "platform/failure.hpp"
 #include "platform/json.hpp"
 #include "platform/parse_int.hpp"
@@ -40,11 +39,6 @@ bool is_list_caption(const std::string& caption)
 
 }
 
-std::string KeptCounts::path() const
-{
-    return kept_path(storage(), counts_file_name);
-}
-
 void KeptCounts::start()
 {
     const auto& ui = object().get_component<TextControl>();
@@ -55,7 +49,7 @@ void KeptCounts::start()
             return;
     }
     // Silent on failure, and all or nothing: a file that cannot be read leaves the set-up as a new table's.
-    if (const auto kept = read_kept(storage(), path(), m_written)) {
+    if (const auto kept = m_file.read(storage())) {
         try {
             std::array<std::string, 4> texts;
             bool sound = true;
@@ -96,7 +90,7 @@ void KeptCounts::update()
     if (!is_list_caption(m_seen[3]))
         return;
     kept[keys[3]] = m_seen[3];
-    write_kept(storage(), path(), kept, m_written);
+    m_file.write(storage(), kept);
 }
 
 }

@@ -1,6 +1,7 @@
 // Players find the set-up as they left it after a reload: the three counts and the chosen list, in Counts.json.
 #pragma once
 
+#include "party/kept_file.hpp"
 #include "platform/component.hpp"
 #include "platform/element.hpp"
 
@@ -20,12 +21,10 @@ public:
     void update() override;
 
 private:
-    std::string path() const;
-
     // The three count fields, then the list chooser.
     std::array<platform::Element*, 4> m_fields{};
     std::array<std::string, 4> m_seen;  // their texts when last looked at
-    std::string m_written;
+    KeptFile m_file{counts_file_name};
 };
 
 }

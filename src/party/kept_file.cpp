@@ -6,33 +6,34 @@
 
 namespace wordmole {
 
-std::string kept_path(const platform::Storage& storage, const char* name)
+std::string KeptFile::path(const platform::Storage& storage) const
 {
-    return storage.data_path() + "//" + name;
+    return storage.data_path() + "//" + m_name;
 }
 
-std::optional<platform::Json> read_kept(platform::Storage& storage, const std::string& path, std::string& written)
+std::optional<platform::Json> KeptFile::read(platform::Storage& storage)
 {
     try {
-        if (!storage.exists(path))
+        const std::string file = path(storage);
+        if (!storage.exists(file))
             return std::nullopt;
-        written = storage.read_text(path);
-        return platform::Json::parse(written);
+        m_written = storage.read_text(file);
+        return platform::Json::parse(m_written);
     } catch (const platform::Failure&) {
     } catch (const platform::Json::exception&) {
     }
     return std::nullopt;
 }
 
-void write_kept(platform::Storage& storage, const std::string& path, const platform::Json& kept, std::string& written)
+void KeptFile::write(platform::Storage& storage, const platform::Json& kept)
 {
     // A name typed with a broken character is kept with a replacement, not lost.
     const std::string text = kept.dump() + "\n";
-    if (text == written)
+    if (text == m_written)
         return;
     try {
-        storage.write_text(path, text);
-        written = text;
+        storage.write_text(path(storage), text);
+        m_written = text;
     } catch (const platform::Failure&) {
     }
 }

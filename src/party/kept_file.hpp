@@ -13,14 +13,23 @@ class Storage;
 
 namespace wordmole {
 
-// The path of the table's file `name` in the data directory, beside Data.json.
-std::string kept_path(const platform::Storage& storage, const char* name);
+// One of the table's files, by its name in the data directory beside Data.json.
+// A part holds one for its setting; what stands when nothing is kept is the part's own.
+class KeptFile {
+public:
+    explicit KeptFile(const char* name) : m_name(name) {}
 
-// What the file at `path` holds, and `written` set to its text; nothing when it
-// is missing, cannot be read or is no JSON (a new table's state then stands).
-std::optional<platform::Json> read_kept(platform::Storage& storage, const std::string& path, std::string& written);
+    // What the file holds; nothing when it is missing, cannot be read or is no
+    // JSON (a new table's state then stands).
+    std::optional<platform::Json> read(platform::Storage& storage);
+    // Writes `kept` unless the file already holds it. A failure is silent, as it
+    // is for the kept round: the next change tries again.
+    void write(platform::Storage& storage, const platform::Json& kept);
 
-// Writes `kept` to `path` unless `written` already holds it. A failure is
-// silent, as it is for the kept round: the next change tries again.
-void write_kept(platform::Storage& storage, const std::string& path, const platform::Json& kept, std::string& written);
+private:
+    std::string path(const platform::Storage& storage) const;
+
+    const char* m_name;
+    std::string m_written;  // what the file holds as far as this game knows
+};
 }

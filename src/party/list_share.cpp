@@ -197,4 +197,11 @@ void ListShare::closeImport()
     show(scene().find("Object_import"), false);
 }
 
+void ListShare::bind_commands(platform::FrameLoop& loop)
+{
+    loop.bind("shareList", [this](platform::Element&) { shareList(); });
+    loop.bind("closeShare", [this](platform::Element&) { closeShare(); });
+    loop.bind("importList", [this](platform::Element& pressed) { importList(pressed); });
+    loop.bind("closeImport", [this](platform::Element&) { closeImport(); });
+}
 }

@@ -11,11 +11,17 @@
 #include <string_view>
 #include <vector>
 
+namespace platform {
+class FrameLoop;
+}
+
 namespace wordmole {
 
 class ListShare final : public platform::Component {
 public:
     void start() override;
+    // Binds the commands its buttons carry, as the table gets the part.
+    void bind_commands(platform::FrameLoop& loop);
 
     // The command "shareList": the stored pairs of the list in the editor as a link, and a QR code of it.
     void shareList();

@@ -5,6 +5,7 @@
 #include "party/table_events.hpp"
 #include "party/tap_filter.hpp"
 #include "platform/events.hpp"
+#include "platform/frame_loop.hpp"
 #include "platform/scene.hpp"
 
 namespace wordmole {
@@ -50,4 +51,8 @@ void OneTable::show()
         m_notice->set_active(!m_held);
 }
 
+void OneTable::bind_commands(platform::FrameLoop& loop)
+{
+    loop.bind("playHere", [this](platform::Element&) { playHere(); });
+}
 }

@@ -6,11 +6,17 @@
 #include "platform/element.hpp"
 #include "platform/gated_storage.hpp"
 
+namespace platform {
+class FrameLoop;
+}
+
 namespace wordmole {
 
 class OneTable final : public platform::Component {
 public:
     void start() override;
+    // Binds the commands its buttons carry, as the table gets the part.
+    void bind_commands(platform::FrameLoop& loop);
 
     // The files every write of the game goes through (the game's own, given once it is wired).
     void guard(platform::GatedStorage& files);

@@ -4,7 +4,6 @@
 #include "party/pair_bag.hpp"
 
 #include "game/events.hpp"
-#include "party/kept_file.hpp"
 #include "platform/events.hpp"
 #include "platform/json.hpp"
 #include "platform/random.hpp"
@@ -39,11 +38,6 @@ bool sound_bag(const std::vector<int>& bag, int pairs)
     return true;
 }
 
-}
-
-std::string PairBag::path() const
-{
-    return kept_path(storage(), bag_file_name);
 }
 
 int PairBag::draw(const std::vector<std::string>& entries, std::vector<int>& bag, const std::vector<std::string>& last,
@@ -90,7 +84,7 @@ void PairBag::start()
         std::vector<int> bag;
         std::vector<std::string> last;
         try {
-            if (auto read = read_kept(storage(), path(), m_written); read && read->is_object()) {
+            if (auto read = m_file.read(storage()); read && read->is_object()) {
                 kept = std::move(*read);
                 if (const Json* held = kept.find(key)) {
                     last = held->at("last").get<std::vector<std::string>>();
@@ -116,7 +110,7 @@ void PairBag::start()
         held["list"] = list;
         held["left"] = bag;
         held["last"] = last;
-        write_kept(storage(), path(), kept, m_written);
+        m_file.write(storage(), kept);
     });
 }
 

@@ -1,6 +1,7 @@
 // Players get every pair of a custom list once before any comes again, dealt from a shuffled bag in Bag.json.
 #pragma once
 
+#include "party/kept_file.hpp"
 #include "platform/component.hpp"
 
 #include <string>
@@ -27,9 +28,7 @@ public:
                     const std::vector<std::string>& last, platform::Random& generator);
 
 private:
-    std::string path() const;
-
-    std::string m_written;
+    KeptFile m_file{bag_file_name};
 };
 
 }

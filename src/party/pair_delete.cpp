@@ -7,6 +7,7 @@
 #include "party/table_events.hpp"
 #include "platform/events.hpp"
 #include "platform/failure.hpp"
+#include "platform/frame_loop.hpp"
 #include "platform/scene.hpp"
 #include "round/temporality.hpp"
 
@@ -82,4 +83,8 @@ void PairDelete::remove(platform::Element& pressed)
     events().publish(PairDeleted{index, true});
 }
 
+void PairDelete::bind_commands(platform::FrameLoop& loop)
+{
+    loop.bind("deletePair", [this](platform::Element& pressed) { remove(pressed); });
+}
 }

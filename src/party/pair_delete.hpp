@@ -6,11 +6,17 @@
 
 #include <vector>
 
+namespace platform {
+class FrameLoop;
+}
+
 namespace wordmole {
 
 class PairDelete final : public platform::Component {
 public:
     void start() override;
+    // Binds the commands its buttons carry, as the table gets the part.
+    void bind_commands(platform::FrameLoop& loop);
     void update() override;  // a row's control shows while the row holds a word or a stored pair
 
     // Stores two empty words at the row of `pressed` (a child of that row) and empties its fields.

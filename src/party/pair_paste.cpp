@@ -7,6 +7,7 @@
 #include "party/editor_rows.hpp"
 #include "platform/events.hpp"
 #include "platform/failure.hpp"
+#include "platform/frame_loop.hpp"
 #include "platform/scene.hpp"
 #include "platform/utf8.hpp"
 #include "round/temporality.hpp"
@@ -272,6 +273,12 @@ void PairPaste::copy()
 std::string PairPaste::take_copy()
 {
     return std::exchange(m_copy, std::string());
+}
+
+void PairPaste::bind_commands(platform::FrameLoop& loop)
+{
+    loop.bind("pastePairs", [this](platform::Element&) { paste(); });
+    loop.bind("copyPairs", [this](platform::Element&) { copy(); });
 }
 
 }

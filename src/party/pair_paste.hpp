@@ -11,6 +11,10 @@
 #include <utility>
 #include <vector>
 
+namespace wordmole::platform {
+class FrameLoop;
+}
+
 namespace wordmole {
 
 class PairPaste final : public platform::Component {
@@ -37,6 +41,8 @@ public:
     // The pairs as a text `read` reads back: one a line, the words apart by a tab.
     static std::string as_text(const std::vector<std::pair<std::string, std::string>>& pairs);
 
+    // 貼上 and 複製.
+    void bind_commands(platform::FrameLoop& loop);
     // Puts the pasted pairs into the editor's empty rows, in order; 儲存 stores them.
     void paste();
     // Puts the stored list into the field as text, for the page to copy.

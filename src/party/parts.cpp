@@ -27,8 +27,8 @@
 #include "party/round_recap.hpp"
 #include "party/save_reset.hpp"
 #include "party/scores.hpp"
-#include "party/second_look.hpp"
 #include "party/seat_list.hpp"
+#include "party/second_look.hpp"
 #include "party/tap_filter.hpp"
 #include "party/tie_vote.hpp"
 #include "party/typed_words.hpp"
@@ -39,81 +39,62 @@
 
 namespace wordmole {
 
+namespace {
+
+// Adds a part to the table, with the commands it binds, if it has any.
+template<class Part>
+void add(platform::Element& center, platform::FrameLoop& loop)
+{
+    Part& part = center.add_component<Part>();
+    if constexpr (requires { part.bind_commands(loop); })
+        part.bind_commands(loop);
+}
+
+}
+
 void add_parts(platform::Element& center, platform::FrameLoop& loop)
 {
-    center.add_component<TapFilter>();
-    auto& history = center.add_component<VoteHistory>();
-    center.add_component<FirstSpeaker>();
-    center.add_component<SeatList>();
-    center.add_component<RefusalReasons>();
-    center.add_component<EditorReport>();
-    center.add_component<PairCounts>();
-    center.add_component<PairBag>();
+    add<TapFilter>(center, loop);
+    add<VoteHistory>(center, loop);
+    add<FirstSpeaker>(center, loop);
+    add<SeatList>(center, loop);
+    add<RefusalReasons>(center, loop);
+    add<EditorReport>(center, loop);
+    add<PairCounts>(center, loop);
+    add<PairBag>(center, loop);
     // Before the parts that read the counts and the chosen list at their start.
-    center.add_component<KeptCounts>();
-    center.add_component<ListLine>();
-    auto& count_steps = center.add_component<CountSteps>();
-    center.add_component<RoundNotice>();
-    auto& typed_words = center.add_component<TypedWords>();
-    auto& pair_delete = center.add_component<PairDelete>();
-    auto& reset = center.add_component<SaveReset>();
-    center.add_component<ListReread>();
-    center.add_component<ArmedEnd>();
-    auto& redeal = center.add_component<Redeal>();
-    center.add_component<BackGesture>();
-    auto& timer = center.add_component<DiscussionTimer>();
-    auto& blank_guess = center.add_component<BlankGuess>();
-    center.add_component<RevealTouch>();
+    add<KeptCounts>(center, loop);
+    add<ListLine>(center, loop);
+    add<CountSteps>(center, loop);
+    add<RoundNotice>(center, loop);
+    add<TypedWords>(center, loop);
+    add<PairDelete>(center, loop);
+    add<SaveReset>(center, loop);
+    add<ListReread>(center, loop);
+    add<ArmedEnd>(center, loop);
+    add<Redeal>(center, loop);
+    add<BackGesture>(center, loop);
+    add<DiscussionTimer>(center, loop);
+    add<BlankGuess>(center, loop);
+    add<RevealTouch>(center, loop);
     // A game night: names, the seats to vote for, the scores and the round told back.
-    auto& names = center.add_component<PlayerNames>();
-    auto& vote_seats = center.add_component<VoteSeats>();
-    auto& scores = center.add_component<Scores>();
-    center.add_component<RoundRecap>();
-    center.add_component<NamedReveal>();
-    center.add_component<VersionLine>();
+    add<PlayerNames>(center, loop);
+    add<VoteSeats>(center, loop);
+    add<Scores>(center, loop);
+    add<RoundRecap>(center, loop);
+    add<NamedReveal>(center, loop);
+    add<VersionLine>(center, loop);
     // After the seats and the timer they drive.
-    auto& tie = center.add_component<TieVote>();
-    auto& look = center.add_component<SecondLook>();
-    auto& update = center.add_component<UpdatePrompt>();
-    auto& list_share = center.add_component<ListShare>();
+    add<TieVote>(center, loop);
+    add<SecondLook>(center, loop);
+    add<UpdatePrompt>(center, loop);
+    add<ListShare>(center, loop);
     // After every part that decides a tap: a tab without the table runs none of them.
     // A whole list pasted into the editor, or copied out of it.
-    auto& pair_paste = center.add_component<PairPaste>();
-    auto& one_table = center.add_component<OneTable>();
+    add<PairPaste>(center, loop);
+    add<OneTable>(center, loop);
     // Last: it keeps what the others made of each change.
-    center.add_component<RoundKeeper>();
-
-    // The take-back is the table's own: it does not count as a player's action
-    // that ends an armed answer.
-    loop.bind(
-        "undoVote", [&history](platform::Element&) { history.undoVote(); }, platform::FrameLoop::Heard::No);
-    loop.bind("clearTypedWords", [&typed_words](platform::Element&) { typed_words.clear(); });
-    loop.bind("stepCount", [&count_steps](platform::Element& pressed) { count_steps.step(pressed); });
-    loop.bind("deletePair", [&pair_delete](platform::Element& pressed) { pair_delete.remove(pressed); });
-    loop.bind("resetSave", [&reset](platform::Element&) { reset.resetSave(); });
-    loop.bind("redeal", [&redeal](platform::Element&) { redeal.redeal(); });
-    loop.bind("pauseTimer", [&timer](platform::Element&) { timer.pause(); });
-    loop.bind("nextSpeaker", [&timer](platform::Element&) { timer.next(); });
-    loop.bind("muteTimer", [&timer](platform::Element&) { timer.mute(); });
-    loop.bind("toggleBlankGuess", [&blank_guess](platform::Element&) { blank_guess.toggle(); });
-    loop.bind("guessWord", [&blank_guess](platform::Element&) { blank_guess.guess(); });
-    loop.bind("toggleNames", [&names](platform::Element&) { names.toggle(); });
-    loop.bind("voteSeat", [&vote_seats](platform::Element& pressed) { vote_seats.choose(pressed); });
-    loop.bind("resetScores", [&scores](platform::Element&) { scores.resetScores(); });
-    loop.bind("applyUpdate", [&update](platform::Element&) { update.applyUpdate(); });
-    loop.bind("tieVote", [&tie](platform::Element&) { tie.begin(); });
-    loop.bind("settleTie", [&tie](platform::Element&) { tie.settle(); });
-    loop.bind("cancelTie", [&tie](platform::Element&) { tie.cancel(); });
-    loop.bind("lookAgain", [&look](platform::Element&) { look.begin(); });
-    loop.bind("lookShowHide", [&look](platform::Element&) { look.show_hide(); });
-    loop.bind("cancelLook", [&look](platform::Element&) { look.cancel(); });
-    loop.bind("playHere", [&one_table](platform::Element&) { one_table.playHere(); });
-    loop.bind("shareList", [&list_share](platform::Element&) { list_share.shareList(); });
-    loop.bind("closeShare", [&list_share](platform::Element&) { list_share.closeShare(); });
-    loop.bind("importList", [&list_share](platform::Element& pressed) { list_share.importList(pressed); });
-    loop.bind("closeImport", [&list_share](platform::Element&) { list_share.closeImport(); });
-    loop.bind("pastePairs", [&pair_paste](platform::Element&) { pair_paste.paste(); });
-    loop.bind("copyPairs", [&pair_paste](platform::Element&) { pair_paste.copy(); });
+    add<RoundKeeper>(center, loop);
 }
 
 }

@@ -4,7 +4,6 @@
 #include "flow/button.hpp"
 #include "flow/text_control.hpp"
 #include "game/events.hpp"
-#include "party/kept_file.hpp"
 #include "party/seat_names.hpp"
 #include "platform/events.hpp"
 #include "platform/failure.hpp"
@@ -150,11 +149,6 @@ std::string clean_name(std::string_view typed)
     return kept;
 }
 
-std::string PlayerNames::path() const
-{
-    return kept_path(storage(), names_file_name);
-}
-
 void PlayerNames::start()
 {
     m_panel = scene().find("Group_nameFields");
@@ -240,7 +234,7 @@ std::vector<std::string> PlayerNames::names() const
 
 void PlayerNames::read()
 {
-    const auto kept = read_kept(storage(), path(), m_written);
+    const auto kept = m_file.read(storage());
     if (!kept)
         return;
     try {
@@ -276,7 +270,8 @@ void PlayerNames::follow_counts()
     const auto& ui = object().get_component<TextControl>();
     // Once a frame: only a count that changed is read again.
     std::array<std::string, 3> typed;
-    for (std::size_t at = 0; const platform::Ref* field : {&ui.InputField_people, &ui.InputField_spy, &ui.InputField_whiteboard})
+    for (std::size_t at = 0;
+         const platform::Ref* field : {&ui.InputField_people, &ui.InputField_spy, &ui.InputField_whiteboard})
         typed[at++] = *field ? (*field)->text() : std::string();
     if (m_counts_read && typed == m_counts)
         return;
@@ -318,7 +313,11 @@ void PlayerNames::follow_deal()
 
 void PlayerNames::write()
 {
-    write_kept(storage(), path(), Json{{"format", format}, {"names", m_names}}, m_written);
+    m_file.write(storage(), Json{{"format", format}, {"names", m_names}});
 }
 
+void PlayerNames::bind_commands(platform::FrameLoop& loop)
+{
+    loop.bind("toggleNames", [this](platform::Element&) { toggle(); });
+}
 }

@@ -2,12 +2,17 @@
 // one field per seat, kept in a file of its own, and the deal naming whose turn it is.
 #pragma once
 
+#include "party/kept_file.hpp"
 #include "platform/component.hpp"
 #include "platform/element.hpp"
 
 #include <array>
 #include <string>
 #include <vector>
+
+namespace platform {
+class FrameLoop;
+}
 
 namespace wordmole {
 
@@ -19,6 +24,8 @@ inline constexpr int named_seats = 20;
 class PlayerNames final : public platform::Component {
 public:
     void start() override;
+    // Binds the commands its buttons carry, as the table gets the part.
+    void bind_commands(platform::FrameLoop& loop);
     void update() override;
 
     // Opens or closes the panel of fields (the command "toggleNames").
@@ -35,9 +42,6 @@ public:
     // Every seat's name, seat 1 first, up to the last seat that has one.
     std::vector<std::string> names() const;
 
-    // The names' path: the data directory's, beside Data.json.
-    std::string path() const;
-
 private:
     void read();
     void follow_fields();
@@ -52,7 +56,7 @@ private:
     platform::Element* m_panel = nullptr;
     platform::Element* m_more = nullptr;
     platform::Element* m_turn = nullptr;
-    std::string m_written;
+    KeptFile m_file{names_file_name};
     std::array<std::string, 3> m_counts;  // the count fields as last read
     bool m_counts_read = false;
 };

@@ -9,6 +9,7 @@
 #include "party/table_events.hpp"
 #include "party/tap_filter.hpp"
 #include "platform/clock.hpp"
+#include "platform/element.hpp"
 #include "platform/events.hpp"
 #include "platform/frame_loop.hpp"
 #include "platform/json.hpp"
@@ -45,4 +46,8 @@ void Redeal::redeal()
     object().get_component<Button>().end();
 }
 
+void Redeal::bind_commands(platform::FrameLoop& loop)
+{
+    loop.bind("redeal", [this](platform::Element&) { redeal(); });
+}
 }

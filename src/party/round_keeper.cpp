@@ -30,7 +30,7 @@ namespace {
 using platform::Json;
 
 // Raised when the layout of the kept text changes: older files are dropped.
-constexpr int format = 1;
+constexpr int format = 2;
 
 std::string text_of(const platform::Ref& ref)
 {
@@ -49,13 +49,6 @@ void put_on(const platform::Ref& ref, bool value)
 {
     if (ref)
         ref->set_active(value);
-}
-
-std::optional<std::string> optional_text(const Json& value)
-{
-    if (value.is_null())
-        return std::nullopt;
-    return value.get<std::string>();
 }
 
 // The rest state before the reveal of the player whose turn it is: a word on
@@ -218,20 +211,7 @@ void RoundKeeper::resume()
         require(kept.is_object(), "not an object");
         if (kept.at("format").get<int>() != format || kept.at("build").get<std::string>() != build_id())
             return drop("kept by another build");
-        const Json& r = kept.at("round");
-        round.int_people = r.at("int_people").get<int>();
-        round.int_spy = r.at("int_spy").get<int>();
-        round.int_whiteboard = r.at("int_whiteboard").get<int>();
-        round.int_total = r.at("int_total").get<int>();
-        round.int_survival_people = r.at("int_survival_people").get<int>();
-        round.int_survival_spy = r.at("int_survival_spy").get<int>();
-        round.int_survival_whiteboard = r.at("int_survival_whiteboard").get<int>();
-        round.int_survival_total = r.at("int_survival_total").get<int>();
-        round.order = r.at("order").get<std::vector<int>>();
-        round.cipher_people = optional_text(r.at("cipher_people"));
-        round.cipher_spy = optional_text(r.at("cipher_spy"));
-        round.stopGame = r.at("stopGame").get<bool>();
-        round.customPart = optional_text(r.at("customPart"));
+        round.set_state(round_from_json(kept.at("round")));
         const int players = static_cast<int>(round.order.size());
         require(players == round.int_total && players >= 3 && players <= max_players,
                 "the seats do not match the player count");
@@ -275,19 +255,7 @@ void RoundKeeper::resume()
 
     // The round state and the texts, then each part's own piece.
     Temporality& state = object().get_component<Temporality>();
-    state.int_people = round.int_people;
-    state.int_spy = round.int_spy;
-    state.int_whiteboard = round.int_whiteboard;
-    state.int_total = round.int_total;
-    state.int_survival_people = round.int_survival_people;
-    state.int_survival_spy = round.int_survival_spy;
-    state.int_survival_whiteboard = round.int_survival_whiteboard;
-    state.int_survival_total = round.int_survival_total;
-    state.order = std::move(round.order);
-    state.cipher_people = std::move(round.cipher_people);
-    state.cipher_spy = std::move(round.cipher_spy);
-    state.stopGame = round.stopGame;
-    state.customPart = std::move(round.customPart);
+    state.set_state(round.state());
     object().get_component<Button>().resume_step(step);
 
     const TextControl& ui = object().get_component<TextControl>();

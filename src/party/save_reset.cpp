@@ -49,4 +49,8 @@ void SaveReset::resetSave()
     events().publish(StartReason{"已重設存檔，舊存檔另外留了一份"});
 }
 
+void SaveReset::bind_commands(platform::FrameLoop& loop)
+{
+    loop.bind("resetSave", [this](platform::Element&) { resetSave(); });
+}
 }

@@ -6,11 +6,17 @@
 #include "platform/component.hpp"
 #include "platform/element.hpp"
 
+namespace platform {
+class FrameLoop;
+}
+
 namespace wordmole {
 
 class SaveReset final : public platform::Component {
 public:
     void start() override;  // finds its elements; a scene without them has no reset
+    // Binds the commands its buttons carry, as the table gets the part.
+    void bind_commands(platform::FrameLoop& loop);
 
     // The "resetSave" command: keeps an unreadable save under a key of its own and writes a new save.
     void resetSave();

@@ -2,7 +2,6 @@
 #include "party/scores.hpp"
 
 #include "game/events.hpp"
-#include "party/kept_file.hpp"
 #include "party/player_names.hpp"
 #include "party/table_events.hpp"
 #include "platform/clock.hpp"
@@ -118,11 +117,6 @@ std::array<int, 3> win_points(const Counts& dealt, double guess_right)
         }
     }
     return chosen;
-}
-
-std::string Scores::path() const
-{
-    return kept_path(storage(), scores_file_name);
 }
 
 std::optional<int> Scores::round_winner() const
@@ -280,7 +274,7 @@ void Scores::resetScores()
 
 void Scores::read()
 {
-    const auto kept = read_kept(storage(), path(), m_written);
+    const auto kept = m_file.read(storage());
     if (!kept)
         return;
     try {
@@ -301,7 +295,7 @@ void Scores::read()
 
 void Scores::write()
 {
-    write_kept(storage(), path(), Json{{"format", format}, {"rounds", m_rounds}, {"points", m_points}}, m_written);
+    m_file.write(storage(), Json{{"format", format}, {"rounds", m_rounds}, {"points", m_points}});
 }
 
 std::string Scores::table_text() const
@@ -344,8 +338,10 @@ void Scores::draw()
             line = "本局得分　" + coloured(m_award->winner, verdict_text(m_award->winner));
             for (std::size_t seat = 0; seat < m_award->points.size(); ++seat) {
                 if (m_award->points[seat] > 0)
-                    line += "\n" + coloured(m_award->winner, names.seat_label(static_cast<int>(seat) + 1) + " +"
-                                                                 + std::to_string(m_award->points[seat]));
+                    line += "\n"
+                        + coloured(m_award->winner,
+                                   names.seat_label(static_cast<int>(seat) + 1) + " +"
+                                       + std::to_string(m_award->points[seat]));
             }
         }
         m_round_line->set_text(line);
@@ -358,4 +354,8 @@ void Scores::draw()
     }
 }
 
+void Scores::bind_commands(platform::FrameLoop& loop)
+{
+    loop.bind("resetScores", [this](platform::Element&) { resetScores(); });
+}
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "party/armed_button.hpp"
+#include "party/kept_file.hpp"
 #include "platform/component.hpp"
 #include "platform/element.hpp"
 #include "platform/json.hpp"
@@ -13,6 +14,10 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace platform {
+class FrameLoop;
+}
 
 namespace wordmole {
 
@@ -38,6 +43,8 @@ std::array<double, 3> chance_of_winning(const Counts& dealt, double guess_right)
 class Scores final : public platform::Component {
 public:
     void start() override;
+    // Binds the commands its buttons carry, as the table gets the part.
+    void bind_commands(platform::FrameLoop& loop);
 
     // Empties the table (the command "resetScores"; on the page a second tap within the arm time).
     void resetScores();
@@ -50,9 +57,6 @@ public:
     // What the round in progress gave each seat, seat 1 first; empty until it is won.
     std::vector<int> round_points() const;
     bool reset_armed() const { return m_reset.armed(); }
-
-    // The scores' path: the data directory's, beside Data.json.
-    std::string path() const;
 
 private:
     struct Award {
@@ -81,7 +85,7 @@ private:
     std::vector<int> m_dealt;  // the deal of the round in progress, kept past the votes
     int m_votes = 0;           // votes counted in the round in progress
     std::optional<Award> m_award;
-    std::string m_written;
+    KeptFile m_file{scores_file_name};
     ArmedButton m_reset;
     platform::Element* m_round_line = nullptr;   // the verdict's points
     platform::Element* m_round_table = nullptr;  // the table under the verdict

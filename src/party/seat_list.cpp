@@ -63,7 +63,8 @@ std::string SeatList::line(const std::vector<int>& dealt, const std::vector<int>
             line += "  ";
         const bool out = seat < order.size() && order[seat] == role_out;
         const std::string_view named = seat < names.size() ? std::string_view(names[seat]) : std::string_view();
-        line += coloured(dealt[seat], seat_with_name(static_cast<int>(seat) + 1, named) + " " + name + (out ? "（出局）" : ""));
+        line += coloured(dealt[seat],
+                         seat_with_name(static_cast<int>(seat) + 1, named) + " " + name + (out ? "（出局）" : ""));
     }
     return line;
 }

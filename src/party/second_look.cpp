@@ -125,8 +125,7 @@ void SecondLook::update()
 bool SecondLook::open() const
 {
     const auto& ui = object().get_component<TextControl>();
-    return ui.InputField_discuss && ui.InputField_discuss->visible()
-        && !object().get_component<Temporality>().stopGame;
+    return ui.InputField_discuss && ui.InputField_discuss->visible() && !object().get_component<Temporality>().stopGame;
 }
 
 void SecondLook::begin()
@@ -198,4 +197,10 @@ void SecondLook::draw()
         m_back->set_active(!m_shown);
 }
 
+void SecondLook::bind_commands(platform::FrameLoop& loop)
+{
+    loop.bind("lookAgain", [this](platform::Element&) { begin(); });
+    loop.bind("lookShowHide", [this](platform::Element&) { show_hide(); });
+    loop.bind("cancelLook", [this](platform::Element&) { cancel(); });
+}
 }

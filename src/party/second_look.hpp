@@ -10,11 +10,17 @@
 #include <optional>
 #include <vector>
 
+namespace platform {
+class FrameLoop;
+}
+
 namespace wordmole {
 
 class SecondLook final : public platform::Component {
 public:
     void start() override;
+    // Binds the commands its buttons carry, as the table gets the part.
+    void bind_commands(platform::FrameLoop& loop);
     void update() override;  // follows the vote field as the screens switch it
 
     // The seat buttons pick the seat that looks (the command "lookAgain").

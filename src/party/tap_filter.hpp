@@ -44,9 +44,9 @@ private:
 
     // When a tap last showed or hid a word; none once anything else has moved the deal on.
     std::optional<std::int64_t> m_moved_at;
-    bool m_pressing = false;                 // the filter's own press is running
-    bool m_moved_word = false;               // that press showed or hid a word
-    std::optional<int> m_hid_nothing;        // that press ran the hide step of this player with no word shown
+    bool m_pressing = false;                  // the filter's own press is running
+    bool m_moved_word = false;                // that press showed or hid a word
+    std::optional<int> m_hid_nothing;         // that press ran the hide step of this player with no word shown
     std::optional<std::int64_t> m_screen_at;  // when a tap last brought up a new screen
     bool m_tap_moves_screen = false;          // the last command ran from a tap, and no screen came up since
     // The last tap that ran a one-tap action that changes the round, and when.

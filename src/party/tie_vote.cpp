@@ -175,9 +175,16 @@ void TieVote::draw()
     // With the timer on, its speaker line gives each tied seat the floor in turn.
     const bool told = on && !m_seats.empty() && !object().get_component<DiscussionTimer>().shown();
     if (told) {
-        m_line->set_text("平手：" + object().get_component<PlayerNames>().seats_line(m_seats) + " 再各說一次，再投一次");
+        m_line->set_text("平手：" + object().get_component<PlayerNames>().seats_line(m_seats)
+                         + " 再各說一次，再投一次");
     }
     m_line->set_active(told);
 }
 
+void TieVote::bind_commands(platform::FrameLoop& loop)
+{
+    loop.bind("tieVote", [this](platform::Element&) { begin(); });
+    loop.bind("settleTie", [this](platform::Element&) { settle(); });
+    loop.bind("cancelTie", [this](platform::Element&) { cancel(); });
+}
 }

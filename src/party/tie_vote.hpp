@@ -7,11 +7,17 @@
 
 #include <vector>
 
+namespace platform {
+class FrameLoop;
+}
+
 namespace wordmole {
 
 class TieVote final : public platform::Component {
 public:
     void start() override;
+    // Binds the commands its buttons carry, as the table gets the part.
+    void bind_commands(platform::FrameLoop& loop);
     void update() override;  // follows the vote field as the screens switch it
 
     // The seat buttons pick the tied seats (the command "tieVote").

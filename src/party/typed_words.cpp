@@ -4,6 +4,7 @@
 #include "flow/text_control.hpp"
 #include "game/events.hpp"
 #include "platform/events.hpp"
+#include "platform/frame_loop.hpp"
 #include "platform/scene.hpp"
 
 namespace wordmole {
@@ -59,4 +60,8 @@ void TypedWords::hide()
         m_notice->set_active(false);
 }
 
+void TypedWords::bind_commands(platform::FrameLoop& loop)
+{
+    loop.bind("clearTypedWords", [this](platform::Element&) { clear(); });
+}
 }

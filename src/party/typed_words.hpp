@@ -8,11 +8,17 @@
 #include <string>
 #include <utility>
 
+namespace platform {
+class FrameLoop;
+}
+
 namespace wordmole {
 
 class TypedWords final : public platform::Component {
 public:
     void start() override;
+    // Binds the commands its buttons carry, as the table gets the part.
+    void bind_commands(platform::FrameLoop& loop);
     void update() override;  // the notice goes once either field changes
 
     // Empties both typed words; the notice goes with them.

@@ -4,6 +4,7 @@
 
 #include "game/events.hpp"
 #include "platform/events.hpp"
+#include "platform/frame_loop.hpp"
 #include "platform/scene.hpp"
 
 namespace wordmole {
@@ -35,4 +36,8 @@ void UpdatePrompt::show()
         m_group->set_active(m_waiting && m_at_set_up && !m_accepted);
 }
 
+void UpdatePrompt::bind_commands(platform::FrameLoop& loop)
+{
+    loop.bind("applyUpdate", [this](platform::Element&) { applyUpdate(); });
+}
 }

@@ -4,11 +4,17 @@
 #include "platform/component.hpp"
 #include "platform/element.hpp"
 
+namespace platform {
+class FrameLoop;
+}
+
 namespace wordmole {
 
 class UpdatePrompt final : public platform::Component {
 public:
     void start() override;
+    // Binds the commands its buttons carry, as the table gets the part.
+    void bind_commands(platform::FrameLoop& loop);
 
     // The page has a new version downloaded and ready to load.
     void set_waiting();

@@ -9,10 +9,9 @@
 #include "platform/frame_loop.hpp"
 #include "platform/json.hpp"
 #include "platform/scene.hpp"
+#include "round/round_json.hpp"
 #include "round/set_up.hpp"
 #include "round/temporality.hpp"
-
-#include <array>
 
 namespace wordmole {
 
@@ -74,12 +73,7 @@ VoteHistory::Before VoteHistory::snapshot() const
     const auto& ui = *m_ui;
     const auto& round = *m_round;
     Before s;
-    s.order = round.order;
-    s.survival_people = round.int_survival_people;
-    s.survival_spy = round.int_survival_spy;
-    s.survival_whiteboard = round.int_survival_whiteboard;
-    s.survival_total = round.int_survival_total;
-    s.stopGame = round.stopGame;
+    s.round = round.state();
     s.survival_line = ui.Text_survival ? ui.Text_survival->text() : "";
     s.identity_line = ui.Text_identity ? ui.Text_identity->text() : "";
     s.identity_on = active(ui.Text_identity);
@@ -93,12 +87,7 @@ void VoteHistory::restore(const Before& before)
 {
     auto& ui = *m_ui;
     auto& round = *m_round;
-    round.order = before.order;
-    round.int_survival_people = before.survival_people;
-    round.int_survival_spy = before.survival_spy;
-    round.int_survival_whiteboard = before.survival_whiteboard;
-    round.int_survival_total = before.survival_total;
-    round.stopGame = before.stopGame;
+    round.set_state(before.round);
     if (ui.Text_survival)
         ui.Text_survival->set_text(before.survival_line);
     if (ui.Text_identity) {
@@ -116,9 +105,7 @@ void VoteHistory::restore(const Before& before)
 Json VoteHistory::to_json(const Before& before)
 {
     return {
-        {"order", before.order},
-        {"survival", {before.survival_people, before.survival_spy, before.survival_whiteboard, before.survival_total}},
-        {"stopGame", before.stopGame},
+        {"round", round_json<Json>(before.round)},
         {"survivalLine", before.survival_line},
         {"identityLine", before.identity_line},
         {"identityOn", before.identity_on},
@@ -131,13 +118,7 @@ Json VoteHistory::to_json(const Before& before)
 VoteHistory::Before VoteHistory::from_json(const Json& kept)
 {
     Before before;
-    before.order = kept.at("order").get<std::vector<int>>();
-    const auto survival = kept.at("survival").get<std::array<int, 4>>();
-    before.survival_people = survival[0];
-    before.survival_spy = survival[1];
-    before.survival_whiteboard = survival[2];
-    before.survival_total = survival[3];
-    before.stopGame = kept.at("stopGame").get<bool>();
+    before.round = round_from_json(kept.at("round"));
     before.survival_line = kept.at("survivalLine").get<std::string>();
     before.identity_line = kept.at("identityLine").get<std::string>();
     before.identity_on = kept.at("identityOn").get<bool>();
@@ -154,11 +135,22 @@ std::vector<VoteHistory::Before> VoteHistory::kept_votes(const Json& parts, cons
     for (const Json& vote : parts.at("votesToTakeBack")) {
         require_kept(votes.size() < round.order.size(), "a vote");
         Before before = from_json(vote);
-        // Each vote brings back a round this one could have been before it.
-        require_kept(survivors_fit(dealt, before.order,
-                                   {before.survival_people, before.survival_spy, before.survival_whiteboard},
-                                   before.survival_total),
-                     "the round before a vote");
+        // Each vote brings back a round this one could have been before it: the
+        // same deal and words, survivors that fit the seats.
+        const RoundState& then = before.round;
+        RoundState dealt_alike = round.state();
+        dealt_alike.order = then.order;
+        dealt_alike.int_survival_people = then.int_survival_people;
+        dealt_alike.int_survival_spy = then.int_survival_spy;
+        dealt_alike.int_survival_whiteboard = then.int_survival_whiteboard;
+        dealt_alike.int_survival_total = then.int_survival_total;
+        dealt_alike.stopGame = then.stopGame;
+        require_kept(
+            then == dealt_alike
+                && survivors_fit(dealt, then.order,
+                                 {then.int_survival_people, then.int_survival_spy, then.int_survival_whiteboard},
+                                 then.int_survival_total),
+            "the round before a vote");
         votes.push_back(std::move(before));
     }
     return votes;
@@ -174,4 +166,11 @@ void VoteHistory::undoVote()
     show_button();
 }
 
+void VoteHistory::bind_commands(platform::FrameLoop& loop)
+{
+    // The take-back is the table's own: it does not count as a player's action
+    // that ends an armed answer.
+    loop.bind(
+        "undoVote", [this](platform::Element&) { undoVote(); }, platform::FrameLoop::Heard::No);
+}
 }

@@ -5,20 +5,26 @@
 #include "platform/component.hpp"
 #include "platform/element.hpp"
 #include "platform/json.hpp"
+#include "round/temporality.hpp"
 
 #include <optional>
 #include <string>
 #include <vector>
 
+namespace platform {
+class FrameLoop;
+}
+
 namespace wordmole {
 
 class Main;
 class TextControl;
-class Temporality;
 
 class VoteHistory final : public platform::Component {
 public:
     void start() override;
+    // Binds the commands its buttons carry, as the table gets the part.
+    void bind_commands(platform::FrameLoop& loop);
     void update() override;  // follows the screen: the button shows on the discussion only
 
     // Takes back the latest counted vote of the round, if any (the command "undoVote").
@@ -29,12 +35,7 @@ public:
 private:
     // Everything one counted vote can change, as it was just before the vote.
     struct Before {
-        std::vector<int> order;
-        int survival_people = 0;
-        int survival_spy = 0;
-        int survival_whiteboard = 0;
-        int survival_total = 0;
-        bool stopGame = false;
+        RoundState round;
         std::string survival_line;
         std::string identity_line;
         bool identity_on = false;

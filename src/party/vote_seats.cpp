@@ -72,12 +72,14 @@ void VoteSeats::draw(Redraw redraw)
         const bool living = seat < order.size() && order[seat] != role_out;
         button->set_active(living);
         if (living && button->child_count() > 0)
-            button->child(0).set_text((std::find(m_marked.begin(), m_marked.end(), static_cast<int>(seat) + 1)
-                                               != m_marked.end()
-                                           ? "✓ "
-                                           : "")
-                                      + names.seat_label(static_cast<int>(seat) + 1));
+            button->child(0).set_text(
+                (std::find(m_marked.begin(), m_marked.end(), static_cast<int>(seat) + 1) != m_marked.end() ? "✓ " : "")
+                + names.seat_label(static_cast<int>(seat) + 1));
     }
 }
 
+void VoteSeats::bind_commands(platform::FrameLoop& loop)
+{
+    loop.bind("voteSeat", [this](platform::Element& pressed) { choose(pressed); });
+}
 }

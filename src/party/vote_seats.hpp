@@ -7,11 +7,17 @@
 
 #include <vector>
 
+namespace platform {
+class FrameLoop;
+}
+
 namespace wordmole {
 
 class VoteSeats final : public platform::Component {
 public:
     void start() override;
+    // Binds the commands its buttons carry, as the table gets the part.
+    void bind_commands(platform::FrameLoop& loop);
     void update() override;
 
     // Puts the number of the seat whose button was pressed into the vote field (the command "voteSeat").

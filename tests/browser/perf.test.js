@@ -20,14 +20,18 @@ function median(values) {
 }
 
 // A tap's command runs inside the click handler, saves included; the screen
-// changes at later frames. So the time of the click is the command's time.
-function timeClick(page, name) {
-  return page.evaluate((selector) => {
+// changes at later frames. So the time of the click is the command's time. The
+// click comes as a player's deliberate tap, not the tail of the one before.
+async function timeClick(page, name) {
+  await helpers.deliberate(page);
+  const time = await page.evaluate((selector) => {
     const button = document.querySelector(selector);
     const start = performance.now();
     button.click();
     return performance.now() - start;
   }, `[data-name="${name}"]`);
+  await helpers.settled(page);
+  return time;
 }
 
 function report(what, goal, times) {
@@ -97,8 +101,10 @@ test('getCustom with 45 filled rows, timed', async () => {
 // least the wait for those frames (17 to 33 ms at 60 Hz) besides the drawing. Beside them: the
 // browser's own count of frames over 50 ms (long-animation-frame entries) and where the page's thread
 // spent the time (Chromium's metrics).
-function timeOpening(page, session, list) {
+// Its tap comes as a player's deliberate one too, not the tail of the tap that closed the editor.
+async function timeOpening(page, session, list) {
   const metrics = async () => Object.fromEntries((await session.send('Performance.getMetrics')).metrics.map(({ name, value }) => [name, value]));
+  await helpers.deliberate(page);
   return metrics().then(async (before) => {
     const opening = await page.evaluate(
       (name) =>
@@ -139,6 +145,7 @@ function timeOpening(page, session, list) {
       list,
     );
     const after = await metrics();
+    await helpers.settled(page);
     const spent = (name) => (after[name] - before[name]) * 1000;
     return { ...opening, style: spent('RecalcStyleDuration'), layout: spent('LayoutDuration'), script: spent('ScriptDuration') };
   });

@@ -19,10 +19,8 @@ after(async () => {
   await server?.stop();
 });
 
-async function touch(page, name) {
-  await page.tap(`[data-name="${name}"]`);
-  await helpers.frames(page, (await page.evaluate(() => window.wordmole.promotionSteps)) + 1);
-}
+// A player's deliberate touch (not the tail of the last one), and the frames of what it brought up.
+const touch = (page, name) => helpers.touch(page, name);
 
 function saves(page) {
   return page.evaluate(() => Object.keys(localStorage).filter((key) => key.endsWith('Data.json')).map((key) => localStorage.getItem(key)));

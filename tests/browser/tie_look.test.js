@@ -12,10 +12,8 @@ const { launch, serve, helpers } = require('./chromium.js');
 const by = (name) => `[data-name="${name}"]`;
 const shots = process.env.WORDMOLE_SHOTS;
 
-async function touch(page, name) {
-  await page.tap(by(name));
-  await helpers.frames(page, (await page.evaluate(() => window.wordmole.promotionSteps)) + 1);
-}
+// A player's deliberate touch (not the tail of the last one), and the frames of what it brought up.
+const touch = (page, name) => helpers.touch(page, name);
 
 async function shot(page, name) {
   if (!shots) return;
