@@ -61,7 +61,7 @@ private:
     Game m_game;
     std::string m_out;
     std::string m_copied;  // the last text copied_text() handed over
-    int m_touches = 0;  // the parts' counts the page has played
+    int m_touches = 0;     // the parts' counts the page has played
     int m_alarms = 0;
     bool m_started = false;
 };

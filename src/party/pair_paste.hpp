@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-namespace wordmole::platform {
+namespace platform {
 class FrameLoop;
 }
 
