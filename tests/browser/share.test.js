@@ -2,7 +2,7 @@
 // link, the link in a fresh profile adds the same pairs, a damaged one changes nothing.
 'use strict';
 
-const { test, before, after } = require('node:test');
+const { test, before, after } = require('./clock');
 const assert = require('node:assert/strict');
 const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');

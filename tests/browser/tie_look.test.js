@@ -3,7 +3,7 @@
 // the recap telling who looked.
 'use strict';
 
-const { test } = require('node:test');
+const { test } = require('./clock');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
