@@ -41,7 +41,7 @@ public:
     // The pairs as a text `read` reads back: one a line, the words apart by a tab.
     static std::string as_text(const std::vector<std::pair<std::string, std::string>>& pairs);
 
-    // 貼上 and 複製.
+    // 放進列表 and 複製.
     void bind_commands(platform::FrameLoop& loop);
     // Puts the pasted pairs into the editor's empty rows, in order; 儲存 stores them.
     void paste();
