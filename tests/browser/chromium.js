@@ -44,6 +44,8 @@ async function launch(options = {}) {
     isMobile: options.isMobile || false,
     hasTouch: options.hasTouch || false,
     locale: 'zh-TW',
+    // The page's own default look; a test of the light theme asks for the phone's light setting.
+    colorScheme: options.colorScheme || 'dark',
   });
   const close = async () => {
     await context.close();
