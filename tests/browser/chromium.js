@@ -202,10 +202,11 @@ const helpers = {
         return 0;  // storage the test itself switched off keeps no round either
       }
     });
-    // So do the house rules: the talk untimed, the blank's guess off, as a new table has them.
+    // So do the house rules and the look: the talk untimed, the blank's guess off, the look 自動, as a
+    // new table has them.
     const rules = await page.evaluate(() => {
       try {
-        const keys = Object.keys(localStorage).filter((key) => key.endsWith('Timer.json') || key.endsWith('BlankGuess.json'));
+        const keys = Object.keys(localStorage).filter((key) => ['Timer.json', 'BlankGuess.json', 'Theme.json'].some((own) => key.endsWith(own)));
         keys.forEach((key) => localStorage.removeItem(key));
         return keys.length;
       } catch {
