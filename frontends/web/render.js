@@ -537,7 +537,9 @@ function createRenderer(device) {
     // The frame loop, from the next animation frame on.
     run: () => requestAnimationFrame(tick),
     named,
+    // Players who ask for less motion: the prompts hold still, and the device glue does not vibrate.
     reducedMotion,
+    // For tests and measurements: frames run, and frames a screen request takes to become the screen.
     get frames() {
       return frames;
     },
