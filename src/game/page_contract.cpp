@@ -59,11 +59,14 @@ Json elements()
           {"Button_spyMore", "臥底加一"},
           {"Button_whiteboardLess", "白板減一"},
           {"Button_whiteboardMore", "白板加一"},
-          {"Button_showHide", "點這裡，顯示我的暗號"}}},
+          {"Button_showHide", "點這裡，顯示我的暗號"},
+          {"Button_lookShowHide", "點這裡，顯示我的暗號"}}},
         // The deal's button, with the word it shows: while the word is up the button is read by its second
-        // name and the word is its description, so the holder hears it and nobody hears it before him.
-        {"reveals", {{"Button_showHide", "Text_cipher"}}},
-        {"revealedNames", {{"Button_showHide", "點這裡，關閉我的暗號"}}},
+        // name and the word is its description, so the holder hears it and nobody hears it before him. The
+        // second look at one's word is read the same.
+        {"reveals", {{"Button_showHide", "Text_cipher"}, {"Button_lookShowHide", "Text_lookWord"}}},
+        {"revealedNames",
+         {{"Button_showHide", "點這裡，關閉我的暗號"}, {"Button_lookShowHide", "點這裡，關閉我的暗號"}}},
         // Buttons that are switches, each on exactly while the label named here shows; read by what they
         // show, caption and state, as the visible text must stand in a name.
         {"switches", {{"Button_blankGuessRule", "Text_blankGuessRuleOn"}, {"Button_timerMute", "Text_timerSoundOn"}}},

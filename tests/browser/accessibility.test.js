@@ -167,5 +167,20 @@ test('a deal turn: the button says what it does, the word is read only while its
   for (const { word, tree } of turns) {
     for (const other of words) if (other !== word) assert.ok(!tree.includes(other), `"${other}" readable while "${word}" shows`);
   }
+
+  // A second look at one's word is read as at the deal: nothing before its holder shows it, then his word only.
+  await helpers.tap(page, 'Button_look');
+  await helpers.tap(page, 'Button_voteSeat1');
+  const before = await readable(page);
+  for (const word of words) assert.ok(!before.includes(word), `"${word}" readable before the second look shows it`);
+  assert.equal(await page.getByRole('button', { name: '點這裡，顯示我的暗號', exact: true }).count(), 1);
+  // The deal's guard: a tap this soon after the hand-over screen came up is not taken.
+  await new Promise((resolve) => setTimeout(resolve, 650));
+  await helpers.tap(page, 'Button_lookShowHide');
+  const again = turns[0].word;
+  assert.equal(await helpers.text(page, 'Text_lookWord'), again);
+  assert.equal(await page.getByRole('button', { name: '點這裡，關閉我的暗號', description: again }).count(), 1);
+  const shown = await readable(page);
+  for (const other of words) if (other !== again) assert.ok(!shown.includes(other), `"${other}" readable while the second look shows "${again}"`);
   await page.close();
 });
