@@ -239,8 +239,7 @@ private:
                     return m_events.number_unsigned(value) || stop();
             }
         }
-        const std::string token(start, m_p);
-        const double value = std::strtod(token.c_str(), nullptr);
+        const double value = read_float(std::string_view(start, static_cast<std::size_t>(m_p - start)));
         if (!std::isfinite(value)) {
             m_p = start;
             return fail("number out of range");
