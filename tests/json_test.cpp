@@ -220,6 +220,10 @@ TEST(Json, ReadsEveryNumberAsTheCLibraryDoes)
         "1" + many_zeros + "e-790",
         "0." + many_zeros + "1e800",
         "123456789012345678901234567890e-330",
+        // Just past the powers of ten a double holds exactly.
+        "29e23",
+        "7e-23",
+        "9007199254740993e5",
         "-0.0",
     };
     std::vector<std::string> texts = hard;
