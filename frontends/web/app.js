@@ -404,6 +404,14 @@
 
   function replayEarly() {
     for (const type of ['click', 'input', 'change']) document.removeEventListener(type, early.listen, true);
+    // 開始遊戲 as the build wrote it again: what the tap does is the game's to show.
+    if (early.waiting) {
+      const [button, label, text] = early.waiting;
+      label.textContent = text;
+      button.classList.remove('waiting');
+      button.removeAttribute('aria-busy');
+      early.waiting = null;
+    }
     const ids = new Map();
     views.forEach((view, id) => ids.set(view.node, id));
     for (const [type, target, value, ms] of early.events) {
@@ -692,21 +700,28 @@
   });
 
   // The cues the game asks for: a light touch at each reveal and hide, a vibration and a tone when the
-  // talk's countdown runs out. No vibration for players who ask for less motion; the tone only once a
-  // tap has let the page make sound (browsers start audio no earlier).
+  // talk's countdown runs out. No vibration for players who ask for less motion. The page's sound is made
+  // for the first tone, not at the first tap: making it keeps a cheap phone some 50 ms, which the first
+  // tap of every load would wait for. Browsers let it play once the page has been tapped; one that lets
+  // sound start only during a tap gets it going at the next tap.
   let audio = null;
   // What the page played, in order (for tests): "vibrate:15", "vibrate:200,100,200", "tone:880".
   const played = [];
 
-  function allowSound() {
-    const Context = window.AudioContext || window.webkitAudioContext;
-    if (!Context) return;
-    try {
-      audio = audio || new Context();
-      if (audio.state === 'suspended') audio.resume().catch(() => {});
-    } catch {
-      audio = null;  // no audio on this device: the vibration alone tells the table
+  function sound() {
+    if (audio === null) {
+      const Context = window.AudioContext || window.webkitAudioContext;
+      try {
+        audio = Context ? new Context() : false;
+      } catch {
+        audio = false;  // no audio on this device: the vibration alone tells the table
+      }
     }
+    return audio || null;
+  }
+
+  function allowSound() {
+    if (audio && audio.state === 'suspended') audio.resume().catch(() => {});
   }
   document.addEventListener('pointerdown', allowSound, { capture: true, passive: true });
   document.addEventListener('keydown', allowSound, { capture: true });
@@ -721,7 +736,20 @@
   }
 
   function tone(hz, ms) {
-    if (!audio || audio.state !== 'running') return;
+    const context = sound();
+    if (!context) return;
+    if (context.state === 'running') {
+      play(context, hz, ms);
+      return;
+    }
+    // Just made, or held back since the last tap: the tone once it may sound, unless that is too late.
+    const asked = performance.now();
+    context.resume().then(() => {
+      if (context.state === 'running' && performance.now() - asked < 1000) play(context, hz, ms);
+    }, () => {});
+  }
+
+  function play(audio, hz, ms) {
     const oscillator = audio.createOscillator();
     const gain = audio.createGain();
     const start = audio.currentTime;
