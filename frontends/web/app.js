@@ -404,12 +404,10 @@
 
   function replayEarly() {
     for (const type of ['click', 'input', 'change']) document.removeEventListener(type, early.listen, true);
-    // 開始遊戲 as the build wrote it again: what the tap does is the game's to show.
+    // 開始遊戲 no longer waits (the take-over wrote the game's label back): what the tap does is the game's to show.
     if (early.waiting) {
-      const [button, label, text] = early.waiting;
-      label.textContent = text;
-      button.classList.remove('waiting');
-      button.removeAttribute('aria-busy');
+      early.waiting.classList.remove('waiting');
+      early.waiting.removeAttribute('aria-busy');
       early.waiting = null;
     }
     const ids = new Map();
