@@ -38,9 +38,9 @@ inline void start_known_round(TestGame& t, const std::vector<int>& deal)
 
 // What the table sets on the set-up screen before a round is dealt.
 struct TableChoices {
-    const char* timer = nullptr;                     // the talk timer's caption; nothing: left off
-    bool blank_guess = false;                        // 白板猜詞 switched on
-    std::vector<std::pair<int, std::string>> names;  // seat and the name typed for it
+    const char* timer = nullptr;                          // the talk timer's caption; nothing: left off
+    bool blank_guess = false;                             // 白板猜詞 switched on
+    std::vector<std::pair<int, std::string>> names = {};  // seat and the name typed for it
 };
 
 // A fresh game with `choices` made on the set-up screen and a known round started; its log is empty.
@@ -50,10 +50,12 @@ inline std::unique_ptr<TestGame> game_with_deal(const std::vector<int>& deal, co
     t->settle();
     if (choices.timer)
         t->element("Dropdown_timer").set_text(choices.timer);
-    if (choices.blank_guess)
+    if (choices.blank_guess) {
         EXPECT_TRUE(t->press("Button_blankGuessRule"));
-    if (!choices.names.empty())
+    }
+    if (!choices.names.empty()) {
         EXPECT_TRUE(t->press("Button_names"));
+    }
     for (const auto& [seat, name] : choices.names)
         t->type("InputField_name" + std::to_string(seat), name);
     t->frames(1);
