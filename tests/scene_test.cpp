@@ -325,8 +325,7 @@ TEST(Scene, EveryButtonsCommandIsBound)
     }
 }
 
-// A switch is its scene nodes: the contract names each button styled as one with its "on" label,
-// and today's two read exactly as the page has always been told.
+// A switch is its scene nodes: the contract names each button styled as one with its "on" label.
 TEST(PageContract, NamesEverySwitchOfTheSceneWithItsOnLabel)
 {
     Fixture fixture;
@@ -343,11 +342,11 @@ TEST(PageContract, NamesEverySwitchOfTheSceneWithItsOnLabel)
     EXPECT_EQ(wordmole::page_switches(*scene),
               (std::vector<std::pair<std::string, std::string>>{{"first", "firstOn"}, {"second", "secondOn"}}));
 
-    const std::string& contract = wordmole::page_contract_json();
-    EXPECT_NE(contract.find(R"("switches":{"Button_blankGuessRule":"Text_blankGuessRuleOn",)"
-                            R"("Button_timerMute":"Text_timerSoundOn"})"),
-              std::string::npos)
-        << contract;
+    // The game's own switches, told to the page as they were when the list was written by hand.
+    const auto contract = nlohmann::json::parse(wordmole::page_contract_json());
+    const auto& switches = contract.at("elements").at("switches");
+    EXPECT_EQ(switches.at("Button_blankGuessRule"), "Text_blankGuessRuleOn");
+    EXPECT_EQ(switches.at("Button_timerMute"), "Text_timerSoundOn");
 }
 
 TEST(PageContract, RefusesASwitchWithoutExactlyOneNamedOnLabel)
