@@ -1,5 +1,6 @@
 // What the page adds for keyboard and screen-reader players: headings, names for every field, focus that
-// follows the screen, and a polite announcement of the lines that tell a vote's outcome.
+// follows the screen, and a polite announcement of the lines that tell a vote's outcome. The build joins
+// it first into the page's one app.js (cmake/minify.js); the renderer finds it as window.wordmoleAccess.
 'use strict';
 
 window.wordmoleAccess = (function () {

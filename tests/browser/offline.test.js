@@ -21,7 +21,7 @@ test('the page loads again and plays with the network off', async () => {
     const cache = await caches.open(keys.find((key) => key.startsWith('wordmole-')));
     return (await cache.keys()).map((request) => new URL(request.url).pathname);
   });
-  for (const file of ['/', '/app.js', '/access.js', '/wordmole.js', '/wordmole.wasm']) {
+  for (const file of ['/', '/app.js', '/wordmole.js', '/wordmole.wasm']) {
     assert.ok(cached.includes(file), `${file} is cached: ${cached.join(' ')}`);
   }
   // The icons wait for a round: none moves beside the first load, all are kept once one has started.

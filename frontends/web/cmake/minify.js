@@ -1,7 +1,9 @@
 // Build step: the page's files as they are sent, the sources in the repository kept readable.
-//   node minify.js script IN OUT          IN minified by terser: the version package-lock.json pins when
+//   node minify.js script IN... OUT       IN minified by terser: the version package-lock.json pins when
 //                                         `npm ci` installed it (tests, releases), else Debian's node-terser
-//                                         (NODE_PATH), so a build to play needs no npm
+//                                         (NODE_PATH), so a build to play needs no npm; several INs are one
+//                                         script, joined in order inside one function, so what one declares
+//                                         the next can use and none of it becomes a global of the page
 //   node minify.js page IN STYLE OUT      the page IN with its stylesheet link replaced by STYLE inline,
 //                                         so the first screen paints without waiting for a second file
 'use strict';
@@ -25,7 +27,7 @@ function compactCss(css) {
 
 async function main() {
   const [kind, ...files] = process.argv.slice(2);
-  if (kind === 'script' && files.length === 2) {
+  if (kind === 'script' && files.length >= 2) {
     let terser;
     try {
       // node_modules above this file is searched before NODE_PATH: the pinned copy wins where it is.
@@ -33,13 +35,15 @@ async function main() {
     } catch {
       fail('terser is missing: install Debian\'s node-terser, or run `npm ci` in the repository');
     }
-    const result = await terser.minify(fs.readFileSync(files[0], 'utf8'), {
+    const sources = files.slice(0, -1).map((file) => fs.readFileSync(file, 'utf8'));
+    const code = sources.length === 1 ? sources[0] : `(function () {\n${sources.join('\n')}\n})();\n`;
+    const result = await terser.minify(code, {
       ecma: 2020,
       compress: { passes: 2 },
       mangle: true,
       format: { comments: false },
     });
-    fs.writeFileSync(files[1], result.code);
+    fs.writeFileSync(files.at(-1), result.code);
   } else if (kind === 'page' && files.length === 3) {
     const page = fs.readFileSync(files[0], 'utf8');
     const link = '<link rel="stylesheet" href="style.css">';
@@ -48,7 +52,7 @@ async function main() {
     if (css.includes('</style')) fail('the stylesheet would close its own element');
     fs.writeFileSync(files[2], page.replace(link, () => `<style>${css}</style>`));
   } else {
-    fail('usage: minify.js script IN OUT | page IN STYLE OUT');
+    fail('usage: minify.js script IN... OUT | page IN STYLE OUT');
   }
 }
 
