@@ -99,7 +99,7 @@ Json elements()
         {"revealedNames",
          {{"Button_showHide", "點這裡，關閉我的暗號"}, {"Button_lookShowHide", "點這裡，關閉我的暗號"}}},
         // Buttons that are switches, each on exactly while the label named here shows; read by what they
-        // show, caption and state, as the visible text must stand in a name.
+        // show, caption and state, as the visible text must stand in a name. The scene marks them by style.
         {"switches", switches()},
         {"introduction", "Introduction_viewport"},
         // Labels read out when they change or come up; the discussion heading only when it changes.
