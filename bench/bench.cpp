@@ -13,6 +13,7 @@
 #include "platform/debug_log.hpp"
 #include "platform/element.hpp"
 #include "platform/failure.hpp"
+#include "platform/json.hpp"
 #include "platform/random.hpp"
 #include "platform/scene.hpp"
 #include "platform/storage.hpp"
@@ -31,6 +32,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -303,6 +305,24 @@ void GetCustom45Rows(benchmark::State& state)
     measure(state, session, 45, [&] { session.game().call("getCustom"); });
 }
 
+// Numbers with a fraction read and written back: a thousand doubles of any size, and a thousand as the
+// page's colours and positions hold them (floats, small).
+void NumbersReadAndWritten(benchmark::State& state)
+{
+    Session session;
+    std::mt19937_64 bits(5);
+    platform::Json numbers = platform::Json::array();
+    for (int i = 0; i < 1000; ++i) {
+        const std::uint64_t pattern = bits();
+        double value = 0;
+        std::memcpy(&value, &pattern, sizeof value);
+        numbers.push_back(std::isfinite(value) ? value : 0.5);
+        numbers.push_back(static_cast<double>(static_cast<float>(pattern % 100000) / 977.0f));
+    }
+    const std::string text = numbers.dump();
+    measure(state, session, 0, [&] { benchmark::DoNotOptimize(platform::Json::parse(text).dump()); });
+}
+
 // The console table, then one line per figure in microseconds with its
 // multiple of the floor of one save: the paired floor where the operation
 // saves, the SaveFloor figure of this run for the others.
@@ -402,6 +422,7 @@ BENCHMARK(SaveDataCustomPairEscapedFile)->UseManualTime()->Unit(benchmark::kMicr
 BENCHMARK(SaveDataLanguage)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(StartgameBuiltInList)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(GetCustom45Rows)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(NumbersReadAndWritten)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {

@@ -20,34 +20,15 @@
 #include <vector>
 
 using wordmole::BlankGuess;
+using wordmole::testing::discussion_with_deal;
 using wordmole::testing::TestGame;
+using wordmole::testing::vote;
 
 namespace {
 
 constexpr int C = wordmole::role_civilian;
 constexpr int S = wordmole::role_spy;
 constexpr int W = wordmole::role_blank;
-
-// A discussion of `deal` (civilians' word 蘋果), with the house rule as `rule` says.
-std::unique_ptr<TestGame> discussion(const std::vector<int>& deal, bool rule)
-{
-    auto t = TestGame::fresh();
-    t->settle();
-    if (rule) {
-        EXPECT_TRUE(t->press("Button_blankGuessRule"));
-    }
-    wordmole::testing::start_known_round(*t, deal);
-    t->game().main().control = "discuss";
-    t->settle();
-    t->log();
-    return t;
-}
-
-void vote(TestGame& t, int player)
-{
-    t.type("InputField_discuss", std::to_string(player));
-    ASSERT_TRUE(t.press("Button_confirm"));
-}
 
 void guess(TestGame& t, const std::string& word)
 {
@@ -74,7 +55,7 @@ TEST(BlankGuess, AsksOnlyABlankVotedOutOfAnUndecidedRoundUnderTheRule)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        auto t = discussion({C, C, C, C, S, W}, c.rule);
+        auto t = discussion_with_deal({C, C, C, C, S, W}, {.blank_guess = c.rule});
         for (int player : c.votes)
             vote(*t, player);
         EXPECT_EQ(t->game().part<BlankGuess>().asking(), c.asking);
@@ -84,7 +65,7 @@ TEST(BlankGuess, AsksOnlyABlankVotedOutOfAnUndecidedRoundUnderTheRule)
 
 TEST(BlankGuess, RightGuessWinsTheRoundForTheBlanks)
 {
-    auto t = discussion({C, C, C, S, W}, true);
+    auto t = discussion_with_deal({C, C, C, S, W}, {.blank_guess = true});
     std::vector<int> won;
     t->game().scene().events().subscribe<wordmole::BlankGuessWon>(
         [&won](const wordmole::BlankGuessWon& event) { won.push_back(event.player); });
@@ -114,8 +95,8 @@ TEST(BlankGuess, WrongGuessLeavesEveryVerdictAsTheGameHasIt)
 {
     // The same votes with the rule off and with a wrong guess in between.
     const std::vector<int> votes = {5, 1, 4};
-    auto plain = discussion({C, C, C, S, W}, false);
-    auto ruled = discussion({C, C, C, S, W}, true);
+    auto plain = discussion_with_deal({C, C, C, S, W});
+    auto ruled = discussion_with_deal({C, C, C, S, W}, {.blank_guess = true});
     for (int player : votes) {
         vote(*plain, player);
         vote(*ruled, player);
@@ -136,7 +117,7 @@ TEST(BlankGuess, WrongGuessLeavesEveryVerdictAsTheGameHasIt)
 
 TEST(BlankGuess, TakingTheBlanksVoteBackUndoesHisGuess)
 {
-    auto t = discussion({C, C, C, S, W}, true);
+    auto t = discussion_with_deal({C, C, C, S, W}, {.blank_guess = true});
     vote(*t, 5);
     guess(*t, "蘋果");
     ASSERT_TRUE(t->press("Button_undoVote"));

@@ -21,26 +21,14 @@
 #include <vector>
 
 using wordmole::DiscussionTimer;
+using wordmole::testing::discussion_with_deal;
 using wordmole::testing::TestGame;
+using wordmole::testing::vote;
 
 namespace {
 
 constexpr int C = wordmole::role_civilian;
 constexpr int S = wordmole::role_spy;
-
-// A discussion of `deal` opened at 1000 ms of the clock, timed by the choice `caption`.
-std::unique_ptr<TestGame> discussion(const std::vector<int>& deal, const char* caption)
-{
-    auto t = TestGame::fresh();
-    t->settle();
-    t->element("Dropdown_timer").set_text(caption);
-    t->frames(1);
-    wordmole::testing::start_known_round(*t, deal);
-    t->game().clock(1000);
-    t->game().main().control = "discuss";
-    t->settle();
-    return t;
-}
 
 std::string shown(TestGame& t)
 {
@@ -50,12 +38,6 @@ std::string shown(TestGame& t)
 const DiscussionTimer& timer(TestGame& t)
 {
     return t.game().part<DiscussionTimer>();
-}
-
-void vote(TestGame& t, int player)
-{
-    t.type("InputField_discuss", std::to_string(player));
-    ASSERT_TRUE(t.press("Button_confirm"));
 }
 
 }
@@ -73,7 +55,7 @@ TEST(DiscussionTimer, ShowsWholeSecondsRoundedUp)
 
 TEST(DiscussionTimer, CountsDownOnTheClockPausesAndRunsOutOnce)
 {
-    auto t = discussion({C, C, C, S}, "每輪描述共 3 分鐘");
+    auto t = discussion_with_deal({C, C, C, S}, {.timer = "每輪描述共 3 分鐘"});
     EXPECT_TRUE(t->element("Group_timer").visible());
     EXPECT_EQ(shown(*t), "3:00");
     EXPECT_FALSE(t->element("Button_timerNext").active());
@@ -107,7 +89,7 @@ TEST(DiscussionTimer, CountsDownOnTheClockPausesAndRunsOutOnce)
 
 TEST(DiscussionTimer, GivesTheFloorToTheNextLivingSeatAndStopsWithTheRound)
 {
-    auto t = discussion({C, C, C, C, S}, "每人 30 秒");
+    auto t = discussion_with_deal({C, C, C, C, S}, {.timer = "每人 30 秒"});
     // The floor opens with the seat the first speaker's line names.
     const auto drawn = t->game().part<wordmole::FirstSpeaker>().first_speaker();
     ASSERT_TRUE(drawn);
@@ -153,7 +135,7 @@ TEST(DiscussionTimer, StopsWhenTheBlanksGuessDecidesTheRound)
 
 TEST(DiscussionTimer, OffLeavesTheDiscussionUntimed)
 {
-    auto t = discussion({C, C, C, S}, "不計時");
+    auto t = discussion_with_deal({C, C, C, S}, {.timer = "不計時"});
     EXPECT_FALSE(t->element("Group_timer").visible());
     t->game().clock(10'000'000);
     EXPECT_EQ(timer(*t).alarms(), 0);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
@@ -174,6 +176,78 @@ TEST(Json, WritesAnyNumberSoThatItReadsBackAndNoLongerThanTheReference)
         ASSERT_TRUE(json_oracle::reads_back(written, value)) << written;
         if (!single)
             ASSERT_LE(written.size(), json_oracle::dump(nlohmann::json(value)).size()) << written;
+    }
+}
+
+// The C library's strtod rounds exactly; the reader must land on the same double for every number,
+// the hard ones included, and refuse the same ones (past the largest double).
+TEST(Json, ReadsEveryNumberAsTheCLibraryDoes)
+{
+    const std::string many_zeros(800, '0');
+    const std::vector<std::string> hard = {
+        // Halfway between two doubles: ties to even, and a digit far out tips it.
+        "9007199254740993.0",
+        "9007199254740995.0",
+        "1.00000000000000011102230246251565404236316680908203125",
+        "1.00000000000000011102230246251565404236316680908203124",
+        "1.00000000000000011102230246251565404236316680908203126",
+        "1.00000000000000011102230246251565404236316680908203125" + many_zeros + "1",
+        "1.00000000000000011102230246251565404236316680908203124" + std::string(800, '9'),
+        // Subnormals and the edge of the normal range.
+        "4.9406564584124654e-324",
+        "2.4703282292062327e-324",
+        "2.4703282292062328e-324",
+        "2.2250738585072009e-308",
+        "2.2250738585072011e-308",
+        "2.2250738585072012e-308",
+        "1e-320",
+        "-1.5e-323",
+        // Seventeen digits.
+        "0.30000000000000004",
+        "1.7976931348623157e308",
+        "1.7976931348623158e308",
+        "8.9884656743115795e307",
+        "7.0064923216240854e-46",
+        // Exponents at the bounds and past them, a long run of digits before them.
+        "1e308",
+        "1.7976931348623159e308",
+        "1e309",
+        "1e-324",
+        "1e-400",
+        "0e999999999",
+        "0.0e-99999999999999999999",
+        "1e-99999999999999999999",
+        "1" + many_zeros + "e-790",
+        "0." + many_zeros + "1e800",
+        "123456789012345678901234567890e-330",
+        // Just past the powers of ten a double holds exactly.
+        "29e23",
+        "7e-23",
+        "9007199254740993e5",
+        "-0.0",
+    };
+    std::vector<std::string> texts = hard;
+    // And numbers of any length and exponent.
+    std::mt19937_64 bits(7);
+    for (int i = 0; i < 20000; ++i) {
+        std::string digits = std::to_string(bits() % 9 + 1);
+        for (std::uint64_t n = bits() % 24; n > 0; --n)
+            digits += static_cast<char>('0' + bits() % 10);
+        const std::size_t point = bits() % digits.size() + 1;
+        const std::string mantissa
+            = digits.substr(0, point) + "." + (point < digits.size() ? digits.substr(point) : "0");
+        texts.push_back(mantissa + "e" + std::to_string(static_cast<int>(bits() % 680) - 345));
+    }
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text.substr(0, 80));
+        const double expected = std::strtod(text.c_str(), nullptr);
+        const auto read = ours(text);
+        ASSERT_EQ(read.has_value(), std::isfinite(expected));
+        if (!read)
+            continue;
+        const double value = read->get<double>();
+        ASSERT_EQ(std::signbit(value), std::signbit(expected));
+        ASSERT_EQ(value, expected);
     }
 }
 

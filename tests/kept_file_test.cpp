@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -70,6 +71,34 @@ TEST(KeptFile, ReadsNothingFromAMissingOrBrokenFileAndRetriesAFailedWrite)
     storage.failing = false;
     file.write(storage, Json{{"on", true}});
     EXPECT_EQ(*storage.files.file(path), "{\"on\":true}\n");
+}
+
+// A switch reads its own state back, and its default from anything else: a new table's,
+// a broken file, or one whose state is no true or false.
+TEST(KeptSwitch, ReadsTheKeptStateOrElseItsDefault)
+{
+    struct Case {
+        std::optional<std::string> file;
+        bool fallback;
+        bool on;
+    };
+    const Case cases[] = {
+        {std::nullopt, false, false},      {std::nullopt, true, true},        {"{\"on\":true}\n", false, true},
+        {"{\"on\":false}\n", true, false}, {"{\"on\":tr", true, true},        {"{\"on\":1}\n", true, true},
+        {"[true]\n", true, true},          {"{\"off\":false}\n", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.value_or("no file") + (c.fallback ? " / on" : " / off"));
+        FlakyStorage storage;
+        if (c.file)
+            storage.files.write_text(path, *c.file);
+        wordmole::KeptSwitch kept(name, c.fallback);
+        EXPECT_EQ(kept.read(storage), c.on);
+        // The other state is written whole.
+        storage.files.write_text(path, "behind");
+        kept.write(storage, !c.on);
+        EXPECT_EQ(*storage.files.file(path), std::string("{\"on\":") + (c.on ? "false" : "true") + "}\n");
+    }
 }
 
 }

@@ -4,6 +4,7 @@
 
 #include "flow/main.hpp"
 #include "game/game.hpp"
+#include "party/pair_lines.hpp"
 #include "party/pair_paste.hpp"
 #include "platform/element.hpp"
 
@@ -49,7 +50,7 @@ TEST(PairPaste, ReadsEachSeparatorAndNamesTheLinesThatHoldNoPair)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const PairPaste::Read read = PairPaste::read(c.text);
+        const PairLines read = read_pair_lines(c.text);
         EXPECT_EQ(read.pairs, c.pairs);
         EXPECT_EQ(read.bad_lines, c.bad);
         EXPECT_FALSE(read.cut);
@@ -59,16 +60,16 @@ TEST(PairPaste, ReadsEachSeparatorAndNamesTheLinesThatHoldNoPair)
 TEST(PairPaste, ReadsOnlyWholeLinesWithinItsBounds)
 {
     std::string many;
-    for (int line = 0; line < PairPaste::max_lines + 5; ++line)
+    for (int line = 0; line < paste_max_lines + 5; ++line)
         many += "甲,乙\n";
-    const PairPaste::Read by_lines = PairPaste::read(many);
+    const PairLines by_lines = read_pair_lines(many);
     EXPECT_TRUE(by_lines.cut);
-    EXPECT_EQ(by_lines.pairs.size(), static_cast<std::size_t>(PairPaste::max_lines));
-    EXPECT_EQ(PairPaste::preview(by_lines), "讀到 200 對；只讀了前 200 行");
+    EXPECT_EQ(by_lines.pairs.size(), static_cast<std::size_t>(paste_max_lines));
+    EXPECT_EQ(pair_lines_preview(by_lines), "讀到 200 對；只讀了前 200 行");
 
     // One long line past the byte bound is left out whole, not read cut in half.
-    const std::string long_line = "貓,狗\n" + std::string(PairPaste::max_bytes, 'x') + ",y";
-    const PairPaste::Read by_bytes = PairPaste::read(long_line);
+    const std::string long_line = "貓,狗\n" + std::string(paste_max_bytes, 'x') + ",y";
+    const PairLines by_bytes = read_pair_lines(long_line);
     EXPECT_TRUE(by_bytes.cut);
     EXPECT_EQ(by_bytes.pairs, (Pairs{{"貓", "狗"}}));
     EXPECT_TRUE(by_bytes.bad_lines.empty());
@@ -77,7 +78,7 @@ TEST(PairPaste, ReadsOnlyWholeLinesWithinItsBounds)
 TEST(PairPaste, CopiedTextReadsBackAsTheSamePairs)
 {
     const Pairs pairs = {{"冰 淇淋", "雪糕"}, {"a,b", "c/d"}, {"[紅]茶", "綠茶"}};
-    EXPECT_EQ(PairPaste::read(PairPaste::as_text(pairs)).pairs, pairs);
+    EXPECT_EQ(read_pair_lines(pair_lines_text(pairs)).pairs, pairs);
 }
 
 // The editor open on list 1 with pairs stored at rows 1 and 3, so the paste must go around them.

@@ -30,18 +30,13 @@ using wordmole::TapOutcome;
 using wordmole::testing::discussion_with_deal;
 using wordmole::testing::game_with_deal;
 using wordmole::testing::TestGame;
+using wordmole::testing::vote;
 
 namespace {
 
 constexpr int C = wordmole::role_civilian;
 constexpr int S = wordmole::role_spy;
 constexpr int W = wordmole::role_blank;
-
-void vote(TestGame& t, const std::string& entry)
-{
-    t.type("InputField_discuss", entry);
-    ASSERT_TRUE(t.press("Button_confirm"));
-}
 
 // Everything a vote can change, as the table sees it and as the round holds it.
 struct Seen {

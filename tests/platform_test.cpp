@@ -7,6 +7,7 @@
 #include "platform/element.hpp"
 #include "platform/events.hpp"
 #include "platform/failure.hpp"
+#include "platform/hex_digit.hpp"
 #include "platform/parse_int.hpp"
 #include "platform/random.hpp"
 #include "platform/rich_text.hpp"
@@ -63,6 +64,17 @@ TEST(ParseInt32, AcceptsDecimalIntegersAndNothingElse)
             EXPECT_EQ(platform::parse_int32(c.text), *c.value);
         else
             EXPECT_THROW(platform::parse_int32(c.text), platform::Failure);
+    }
+}
+
+// Every digit of either case, and the characters on each side of the three ranges.
+TEST(HexDigit, ReadsEachDigitOfEitherCaseAndNothingElse)
+{
+    const std::pair<char, int> cases[] = {{'0', 0},  {'9', 9},  {'a', 10}, {'f', 15}, {'A', 10}, {'F', 15},
+                                          {'/', -1}, {':', -1}, {'`', -1}, {'g', -1}, {'@', -1}, {'G', -1}};
+    for (const auto& [c, value] : cases) {
+        SCOPED_TRACE(c);
+        EXPECT_EQ(platform::hex_digit_value(c), value);
     }
 }
 

@@ -21,6 +21,7 @@ using wordmole::TapOutcome;
 using wordmole::testing::discussion_with_deal;
 using wordmole::testing::game_with_deal;
 using wordmole::testing::TestGame;
+using wordmole::testing::vote;
 
 namespace {
 
@@ -32,12 +33,6 @@ std::string screen_after(TestGame& t)
 {
     t.settle();
     return t.game().main().control;
-}
-
-void vote(TestGame& t, const std::string& entry)
-{
-    t.type("InputField_discuss", entry);
-    ASSERT_TRUE(t.press("Button_confirm"));
 }
 
 }

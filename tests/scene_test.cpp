@@ -324,3 +324,50 @@ TEST(Scene, EveryButtonsCommandIsBound)
         EXPECT_TRUE(t->game().loop().has_command(command));
     }
 }
+
+// A switch is its scene nodes: the contract names each button styled as one with its "on" label.
+TEST(PageContract, NamesEverySwitchOfTheSceneWithItsOnLabel)
+{
+    Fixture fixture;
+    auto scene = fixture.load(R"({"objects": [{"name": "root", "kind": "panel", "children": [
+        {"name": "plain", "kind": "button", "style": "switchboard", "children": [
+            {"name": "plainOn", "kind": "text", "style": "switch-state on"}]},
+        {"name": "first", "kind": "button", "style": "secondary switch", "children": [
+            {"kind": "text", "text": "caption", "style": "caption"},
+            {"name": "firstOff", "kind": "text", "style": "switch-state off"},
+            {"name": "firstOn", "kind": "text", "style": "switch-state on", "on": false}]},
+        {"name": "second", "kind": "button", "style": "switch", "children": [
+            {"name": "secondOn", "kind": "text", "style": "on switch-state"}]}
+    ]}]})");
+    EXPECT_EQ(wordmole::page_switches(*scene),
+              (std::vector<std::pair<std::string, std::string>>{{"first", "firstOn"}, {"second", "secondOn"}}));
+
+    // The game's own switches, told to the page as they were when the list was written by hand.
+    const auto contract = nlohmann::json::parse(wordmole::page_contract_json());
+    const auto& switches = contract.at("elements").at("switches");
+    EXPECT_EQ(switches.at("Button_blankGuessRule"), "Text_blankGuessRuleOn");
+    EXPECT_EQ(switches.at("Button_timerMute"), "Text_timerSoundOn");
+}
+
+TEST(PageContract, RefusesASwitchWithoutExactlyOneNamedOnLabel)
+{
+    const char* const labels[] = {
+        R"({"name": "off", "kind": "text", "style": "switch-state off"})",
+        R"({"name": "on", "kind": "text", "style": "switch-state on"}, {"name": "on2", "kind": "text", "style": "switch-state on"})",
+        R"({"kind": "text", "style": "switch-state on"})",
+    };
+    for (const char* children : labels) {
+        SCOPED_TRACE(children);
+        Fixture fixture;
+        auto scene = fixture.load(
+            std::string(R"({"objects": [{"name": "toggle", "kind": "button", "style": "switch", "children": [)")
+            + children + "]}]}");
+        try {
+            wordmole::page_switches(*scene);
+            ADD_FAILURE() << "the switch was taken";
+        } catch (const platform::Failure& failure) {
+            EXPECT_EQ(std::string(failure.what()),
+                      "the switch \"toggle\" needs one named label styled \"switch-state on\"");
+        }
+    }
+}

@@ -18,7 +18,9 @@
 #include <vector>
 
 using wordmole::TapOutcome;
+using wordmole::testing::discussion_with_deal;
 using wordmole::testing::TestGame;
+using wordmole::testing::vote;
 
 namespace {
 
@@ -26,30 +28,6 @@ constexpr int C = wordmole::role_civilian;
 constexpr int S = wordmole::role_spy;
 constexpr int W = wordmole::role_blank;
 constexpr int out = wordmole::role_out;
-
-// A discussion of `deal`, timed by `timer`, seat 3 named 小明 when `named`.
-std::unique_ptr<TestGame> discussion(const std::vector<int>& deal, const char* timer = "不計時", bool named = false)
-{
-    auto t = TestGame::fresh();
-    t->settle();
-    t->element("Dropdown_timer").set_text(timer);
-    if (named) {
-        t->press("Button_names");
-        t->type("InputField_name3", "小明");
-    }
-    t->frames(1);
-    wordmole::testing::start_known_round(*t, deal);
-    t->game().clock(1000);
-    t->game().main().control = "discuss";
-    t->settle();
-    return t;
-}
-
-void vote(TestGame& t, int seat)
-{
-    t.type("InputField_discuss", std::to_string(seat));
-    ASSERT_TRUE(t.press("Button_confirm"));
-}
 
 void tie(TestGame& t, const std::vector<int>& seats)
 {
@@ -71,7 +49,7 @@ std::string plain(const std::string& text)
 
 TEST(TieVote, PickedSeatsAreToldToSpeakAgainAndNothingIsCountedUntilTheVote)
 {
-    auto t = discussion({C, C, S, C, W}, "不計時", true);
+    auto t = discussion_with_deal({C, C, S, C, W}, {.names = {{3, "小明"}}});
     const auto order = t->game().round().order;
     ASSERT_TRUE(t->press("Button_tie"));
     // Seat buttons toggle while choosing; a single seat is no tie.
@@ -99,7 +77,7 @@ TEST(TieVote, PickedSeatsAreToldToSpeakAgainAndNothingIsCountedUntilTheVote)
 
 TEST(TieVote, CancelledChoiceLeavesTheSeatButtonsVoting)
 {
-    auto t = discussion({C, C, S, C});
+    auto t = discussion_with_deal({C, C, S, C});
     ASSERT_TRUE(t->press("Button_tie"));
     ASSERT_TRUE(t->press("Button_voteSeat2"));
     ASSERT_TRUE(t->press("Button_tieCancel"));
@@ -113,7 +91,7 @@ TEST(TieVote, OnTheTimerEachTiedSeatGetsTheFloorInTurnUntilTheVote)
 {
     for (const char* choice : {"每人 30 秒", "每輪描述共 3 分鐘"}) {
         SCOPED_TRACE(choice);
-        auto t = discussion({C, C, S, C, C}, choice);
+        auto t = discussion_with_deal({C, C, S, C, C}, {.timer = choice});
         tie(*t, {4, 2});
         EXPECT_FALSE(t->element("Text_tie").visible());
         std::vector<std::string> floor;
@@ -145,7 +123,7 @@ TEST(SecondLook, OnlyASeatStillInSeesTheWordTheDealShowedIt)
     };
     const Case cases[]
         = {{1, wordmole::testing::known_people_word}, {3, wordmole::testing::known_spy_word}, {4, "白板加油"}};
-    auto t = discussion({C, C, S, W, C, C, C}, "不計時", true);
+    auto t = discussion_with_deal({C, C, S, W, C, C, C}, {.names = {{3, "小明"}}});
     vote(*t, 2);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.seat);
@@ -179,7 +157,7 @@ TEST(SecondLook, OnlyASeatStillInSeesTheWordTheDealShowedIt)
 
 TEST(SecondLook, RecapIsUnchangedWhenNobodyLooked)
 {
-    auto t = discussion({C, C, S});
+    auto t = discussion_with_deal({C, C, S});
     ASSERT_TRUE(t->press("Button_look"));
     ASSERT_TRUE(t->press("Button_lookCancel"));
     ASSERT_TRUE(t->press("Button_look"));
@@ -191,7 +169,7 @@ TEST(SecondLook, RecapIsUnchangedWhenNobodyLooked)
 
 TEST(SecondLook, TapsKeepTheDealsDoubleTapGuard)
 {
-    auto t = discussion({C, S, C});
+    auto t = discussion_with_deal({C, S, C});
     ASSERT_EQ(t->tap("Button_look", 1000), TapOutcome::Ran);
     ASSERT_EQ(t->tap("Button_voteSeat2", 5000), TapOutcome::Ran);
     // The pick's tail, then a real tap, then the show's tail: neither shows nor hides.

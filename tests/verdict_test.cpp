@@ -13,6 +13,7 @@
 
 using wordmole::testing::discussion_with_deal;
 using wordmole::testing::TestGame;
+using wordmole::testing::vote;
 
 namespace {
 
@@ -24,12 +25,6 @@ constexpr const char* no_verdict = "找出臥底與白板";  // the scene's head
 constexpr const char* civilians_win = "<color=#5EBCF0FF>平民勝利</color>";
 constexpr const char* spies_win = "<color=#FF6F6FFF>臥底勝利</color>";
 constexpr const char* blanks_win = "<color=#F8FF81FF>白板勝利</color>";
-
-void vote(TestGame& t, const std::string& entry)
-{
-    t.type("InputField_discuss", entry);
-    ASSERT_TRUE(t.press("Button_confirm"));
-}
 
 }
 

@@ -20,6 +20,7 @@
 #include "party/vote_history.hpp"
 #include "platform/element.hpp"
 #include "platform/failure.hpp"
+#include "platform/json_float.hpp"
 #include "platform/parse_int.hpp"
 #include "round/round_json.hpp"
 #include "round/temporality.hpp"
@@ -50,7 +51,7 @@ Json number(float value)
 {
     char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::strtod(std::string(buffer, result.ptr).c_str(), nullptr);
+    return platform::read_float(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
 }
 
 // Splits off the first space-separated word.

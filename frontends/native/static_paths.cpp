@@ -2,6 +2,8 @@
 #include "static_paths.hpp"
 #include "static_files.hpp"
 
+#include "platform/hex_digit.hpp"
+
 #include <system_error>
 
 namespace wordmole {
@@ -82,15 +84,6 @@ std::string_view media_type(const std::filesystem::path& file)
 
 std::optional<std::string> percent_decode(std::string_view path)
 {
-    const auto digit = [](char c) -> int {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        return -1;
-    };
     std::string decoded;
     decoded.reserve(path.size());
     for (std::size_t i = 0; i < path.size(); ++i) {
@@ -100,8 +93,8 @@ std::optional<std::string> percent_decode(std::string_view path)
         }
         if (i + 2 >= path.size())
             return std::nullopt;
-        const int high = digit(path[i + 1]);
-        const int low = digit(path[i + 2]);
+        const int high = platform::hex_digit_value(path[i + 1]);
+        const int low = platform::hex_digit_value(path[i + 2]);
         if (high < 0 || low < 0)
             return std::nullopt;
         decoded += static_cast<char>(high * 16 + low);

@@ -47,6 +47,12 @@ const early = window.wordmoleEarly || { events: [] };
 
 function replayEarly() {
   for (const type of ['click', 'input', 'change']) document.removeEventListener(type, early.listen, true);
+  // 開始遊戲 no longer waits (the take-over wrote the game's label back): what the tap does is the game's to show.
+  if (early.waiting) {
+    early.waiting.classList.remove('waiting');
+    early.waiting.removeAttribute('aria-busy');
+    early.waiting = null;
+  }
   renderer.replay(early.events);
   early.events.length = 0;
 }
@@ -221,21 +227,28 @@ window.addEventListener('popstate', () => {
 });
 
 // The cues the game asks for: a light touch at each reveal and hide, a vibration and a tone when the
-// talk's countdown runs out. No vibration for players who ask for less motion; the tone only once a
-// tap has let the page make sound (browsers start audio no earlier).
+// talk's countdown runs out. No vibration for players who ask for less motion. The page's sound is made
+// for the first tone, not at the first tap: making it keeps a cheap phone some 50 ms, which the first
+// tap of every load would wait for. Browsers let it play once the page has been tapped; one that lets
+// sound start only during a tap gets it going at the next tap.
 let audio = null;
 // What the page played, in order (for tests): "vibrate:15", "vibrate:200,100,200", "tone:880".
 const played = [];
 
-function allowSound() {
-  const Context = window.AudioContext || window.webkitAudioContext;
-  if (!Context) return;
-  try {
-    audio = audio || new Context();
-    if (audio.state === 'suspended') audio.resume().catch(() => {});
-  } catch {
-    audio = null;  // no audio on this device: the vibration alone tells the table
+function sound() {
+  if (audio === null) {
+    const Context = window.AudioContext || window.webkitAudioContext;
+    try {
+      audio = Context ? new Context() : false;
+    } catch {
+      audio = false;  // no audio on this device: the vibration alone tells the table
+    }
   }
+  return audio || null;
+}
+
+function allowSound() {
+  if (audio && audio.state === 'suspended') audio.resume().catch(() => {});
 }
 document.addEventListener('pointerdown', allowSound, { capture: true, passive: true });
 document.addEventListener('keydown', allowSound, { capture: true });
@@ -250,16 +263,29 @@ function vibrate(pattern) {
 }
 
 function tone(hz, ms) {
-  if (!audio || audio.state !== 'running') return;
-  const oscillator = audio.createOscillator();
-  const gain = audio.createGain();
-  const start = audio.currentTime;
+  const context = sound();
+  if (!context) return;
+  if (context.state === 'running') {
+    play(context, hz, ms);
+    return;
+  }
+  // Just made, or held back since the last tap: the tone once it may sound, unless that is too late.
+  const asked = performance.now();
+  context.resume().then(() => {
+    if (context.state === 'running' && performance.now() - asked < 1000) play(context, hz, ms);
+  }, () => {});
+}
+
+function play(context, hz, ms) {
+  const oscillator = context.createOscillator();
+  const gain = context.createGain();
+  const start = context.currentTime;
   const end = start + ms / 1000;
   oscillator.frequency.value = hz;
   gain.gain.setValueAtTime(0.0001, start);
   gain.gain.exponentialRampToValueAtTime(0.25, start + 0.02);
   gain.gain.exponentialRampToValueAtTime(0.0001, end);
-  oscillator.connect(gain).connect(audio.destination);
+  oscillator.connect(gain).connect(context.destination);
   oscillator.start(start);
   oscillator.stop(end + 0.05);
   played.push(`tone:${hz}`);

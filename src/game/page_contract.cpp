@@ -1,10 +1,16 @@
 // The page's contract with the game, written as the game knows it.
 #include "game/page_contract.hpp"
 
+#include "game/game.hpp"
 #include "party/player_names.hpp"
 #include "party/tap_filter.hpp"
+#include "platform/debug_log.hpp"
 #include "platform/element.hpp"
+#include "platform/failure.hpp"
 #include "platform/json.hpp"
+#include "platform/memory_storage.hpp"
+#include "platform/random.hpp"
+#include "platform/scene.hpp"
 #include "round/temporality.hpp"
 
 namespace wordmole {
@@ -12,6 +18,32 @@ namespace wordmole {
 namespace {
 
 using platform::Json;
+
+// Whether `word` is one of the element's style words.
+bool styled(const platform::Element& element, std::string_view word)
+{
+    std::string_view rest = element.style();
+    while (!rest.empty()) {
+        const std::size_t space = rest.find(' ');
+        if (rest.substr(0, space) == word)
+            return true;
+        rest = space == std::string_view::npos ? std::string_view() : rest.substr(space + 1);
+    }
+    return false;
+}
+
+// The game's own scene's switches, read from the table it starts from.
+Json switches()
+{
+    platform::DebugLog log;
+    platform::MemoryStorage storage;
+    platform::RandomSource random(0);
+    const platform::Scene scene(scene_table(), log, storage, random);
+    Json found = Json::object();
+    for (const auto& [button, label] : page_switches(scene))
+        found[button] = label;
+    return found;
+}
 
 Json elements()
 {
@@ -68,8 +100,8 @@ Json elements()
         {"revealedNames",
          {{"Button_showHide", "點這裡，關閉我的暗號"}, {"Button_lookShowHide", "點這裡，關閉我的暗號"}}},
         // Buttons that are switches, each on exactly while the label named here shows; read by what they
-        // show, caption and state, as the visible text must stand in a name.
-        {"switches", {{"Button_blankGuessRule", "Text_blankGuessRuleOn"}, {"Button_timerMute", "Text_timerSoundOn"}}},
+        // show, caption and state, as the visible text must stand in a name. The scene marks them by style.
+        {"switches", switches()},
         {"introduction", "Introduction_viewport"},
         // Labels read out when they change or come up; the discussion heading only when it changes.
         {"announced",
@@ -130,6 +162,29 @@ Json spoken_names()
     };
 }
 
+}
+
+std::vector<std::pair<std::string, std::string>> page_switches(const platform::Scene& scene)
+{
+    std::vector<std::pair<std::string, std::string>> found;
+    for (const platform::Element* button : scene.elements()) {
+        if (button->kind() != platform::ElementKind::Button || !styled(*button, "switch"))
+            continue;
+        const platform::Element* on = nullptr;
+        int labels = 0;
+        for (int k = 0; k < button->child_count(); ++k) {
+            const platform::Element& label = button->child(k);
+            if (styled(label, "switch-state") && styled(label, "on")) {
+                on = &label;
+                ++labels;
+            }
+        }
+        if (labels != 1 || on->name().empty())
+            throw platform::Failure("the switch \"" + button->name()
+                                    + "\" needs one named label styled \"switch-state on\"");
+        found.emplace_back(button->name(), on->name());
+    }
+    return found;
 }
 
 const std::string& page_contract_json()

@@ -4,7 +4,12 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+namespace platform {
+class Scene;
+}
 
 namespace wordmole {
 
@@ -29,6 +34,11 @@ const std::string& page_contract_json();
 // The same text as the web module holds it, written when it was built
 // (tools/contract_text.cpp); only the web module defines it.
 std::string_view page_contract_text();
+
+// The scene's switches, in pre-order: each button styled "switch", with the child label styled
+// "switch-state on" that shows exactly while it is on ("elements"' "switches"). Throws
+// platform::Failure for a switch without exactly one such label, or with one that has no name.
+std::vector<std::pair<std::string, std::string>> page_switches(const platform::Scene& scene);
 
 // Every scene object name "elements" holds, for checking them against the scene.
 std::vector<std::string> page_element_names();

@@ -56,7 +56,8 @@ void BlankGuess::start()
     m_ask = scene().find("Text_blankGuessAsk");
     m_field = scene().find("InputField_blankGuess");
     m_result = scene().find("Text_blankGuessResult");
-    read_rule();
+    // A rule that cannot be read is off, as it is for a new table.
+    m_rule = m_kept_rule.read(storage());
 
     auto& bus = events();
     bus.subscribe<RoundDealt>([this](const auto&) {
@@ -128,7 +129,7 @@ std::optional<std::string> BlankGuess::outcome() const
 void BlankGuess::toggle()
 {
     m_rule = !m_rule;
-    write_rule();
+    m_kept_rule.write(storage(), m_rule);
     draw();
 }
 
@@ -180,23 +181,6 @@ void BlankGuess::draw()
                                + "猜錯了，遊戲繼續");
         m_result->set_active(won || wrong);
     }
-}
-
-void BlankGuess::read_rule()
-{
-    // Silent on failure: a rule that cannot be read is off, as it is for a new table.
-    const auto kept = m_file.read(storage());
-    if (!kept)
-        return;
-    try {
-        m_rule = kept->at("on").get<bool>();
-    } catch (const Json::exception&) {
-    }
-}
-
-void BlankGuess::write_rule()
-{
-    m_file.write(storage(), Json{{"on", m_rule}});
 }
 
 void BlankGuess::bind_commands(platform::FrameLoop& loop)

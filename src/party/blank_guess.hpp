@@ -56,8 +56,6 @@ private:
     };
     static Kept kept_piece(const platform::Json& parts, const Temporality& round);
 
-    void read_rule();
-    void write_rule();
     void draw();
 
     platform::Element* m_switch_on = nullptr;
@@ -68,7 +66,7 @@ private:
     platform::Element* m_result = nullptr;
 
     bool m_rule = false;
-    KeptFile m_file{blank_guess_file_name};
+    KeptSwitch m_kept_rule{blank_guess_file_name, false};
     int m_votes = 0;               // votes counted this round and not taken back
     std::optional<Asked> m_asked;  // the latest blank asked this round
 };

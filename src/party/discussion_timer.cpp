@@ -11,42 +11,13 @@
 #include "platform/events.hpp"
 #include "platform/failure.hpp"
 #include "platform/frame_loop.hpp"
-#include "platform/json.hpp"
 #include "platform/scene.hpp"
-#include "platform/storage.hpp"
 #include "round/temporality.hpp"
 
 #include <algorithm>
 #include <utility>
 
 namespace wordmole {
-
-namespace {
-
-using platform::Json;
-
-Json optional_json(std::optional<int> value)
-{
-    return value ? Json(*value) : Json(nullptr);
-}
-std::optional<int> optional_int(const Json& value)
-{
-    if (value.is_null())
-        return std::nullopt;
-    return value.get<int>();
-}
-
-}
-
-// The set-up's list, in the order the dropdown offers it (the scene holds the same captions).
-const std::array<DiscussionTimer::Choice, 6> DiscussionTimer::choices = {{
-    {"不計時", "off", 0, false},
-    {"每人 30 秒", "speaker30", 30'000, true},
-    {"每人 60 秒", "speaker60", 60'000, true},
-    {"每人 90 秒", "speaker90", 90'000, true},
-    {"每輪描述共 3 分鐘", "round180", 180'000, false},
-    {"每輪描述共 5 分鐘", "round300", 300'000, false},
-}};
 
 std::string DiscussionTimer::shown_time(std::int64_t ms)
 {
@@ -101,73 +72,8 @@ void DiscussionTimer::start()
         draw();
     });
     bus.subscribe<platform::ClockTicked>([this](const auto&) { tick(); });
-    bus.subscribe<RoundKeeping>([this](const RoundKeeping& keeping) {
-        keeping.parts["timer"] = {
-            {"talking", m_talking},
-            {"speaker", optional_json(m_speaker)},
-            {"first", optional_json(m_first)},
-            {"leftMs", remaining_ms()},
-            {"ranOut", m_ran_out},
-        };
-    });
-    // A kept timer as this round and this setting could have left it.
-    const auto check = [this](const Json& parts, const Temporality& round) {
-        const auto kept = parts.find("timer");
-        if (!kept)
-            return true;
-        kept->at("talking").get<bool>();
-        kept->at("ranOut").get<bool>();
-        for (const char* key : {"speaker", "first"}) {
-            const std::optional<int> seat = optional_int(kept->at(key));
-            require_kept(!seat || (*seat >= 1 && static_cast<std::size_t>(*seat) <= round.order.size()), "a speaker");
-        }
-        const std::int64_t left = kept->at("leftMs").get<std::int64_t>();
-        require_kept(left >= 0 && left <= m_choice->ms, "the time left");
-        return true;
-    };
-    bus.subscribe<RoundResuming>([this, check](const RoundResuming& resuming) {
-        if (!resuming.piece("timer", check))
-            return;
-        m_resumed = resuming.discussing;
-        const auto kept = resuming.parts.find("timer");
-        if (!kept) {
-            // Kept by a build without the timer: the discussion starts its talk afresh.
-            m_resumed = false;
-            return;
-        }
-        m_talking = kept->at("talking").get<bool>() && m_choice->ms > 0;
-        m_speaker = optional_int(kept->at("speaker"));
-        m_first = optional_int(kept->at("first"));
-        // The page's clock starts again at a reload and nobody knows how long
-        // the table waited: the countdown comes back paused where it was kept.
-        m_running = false;
-        m_left = std::clamp<std::int64_t>(kept->at("leftMs").get<std::int64_t>(), 0, m_choice->ms);
-        m_ran_out = kept->at("ranOut").get<bool>();
-        m_shown_second = -1;
-        draw();
-    });
-    draw();
-}
-
-void DiscussionTimer::update()
-{
-    if (!m_dropdown)
-        return;
-    const std::string caption = m_dropdown->text();
-    if (caption == m_choice->caption)
-        return;
-    const auto found
-        = std::find_if(choices.begin(), choices.end(), [&](const Choice& c) { return c.caption == caption; });
-    // A caption that is none of the choices leaves the timer off.
-    const Choice* chosen = found == choices.end() ? &choices[0] : &*found;
-    if (chosen == m_choice)
-        return;
-    m_choice = chosen;
-    write_choice();
-    if (m_talking) {
-        m_talking = m_choice->ms > 0;
-        begin_talk(m_speaker);
-    }
+    bus.subscribe<RoundKeeping>([this](const RoundKeeping& keeping) { keep(keeping); });
+    bus.subscribe<RoundResuming>([this](const RoundResuming& resuming) { resume(resuming); });
     draw();
 }
 
@@ -257,13 +163,6 @@ void DiscussionTimer::give_turns(std::vector<int> seats, bool restart)
     draw();
 }
 
-void DiscussionTimer::mute()
-{
-    m_muted = !m_muted;
-    write_choice();
-    draw();
-}
-
 void DiscussionTimer::tick()
 {
     if (!m_running)
@@ -308,27 +207,6 @@ void DiscussionTimer::draw()
         m_next->set_active(m_choice->per_speaker || !m_turns.empty());
     if (m_pause_caption)
         m_pause_caption->set_text(m_ran_out ? "重新計時" : m_running ? "暫停" : "繼續");
-}
-
-void DiscussionTimer::read_choice()
-{
-    // Silent on failure: a choice that cannot be read is off, as it is for a new table.
-    const auto kept = m_file.read(storage());
-    if (!kept)
-        return;
-    try {
-        const std::string key = kept->at("choice").get<std::string>();
-        const auto found = std::find_if(choices.begin(), choices.end(), [&](const Choice& c) { return c.key == key; });
-        if (found != choices.end())
-            m_choice = &*found;
-        m_muted = kept->at("muted").get<bool>();
-    } catch (const Json::exception&) {
-    }
-}
-
-void DiscussionTimer::write_choice()
-{
-    m_file.write(storage(), Json{{"choice", m_choice->key}, {"muted", m_muted}});
 }
 
 void DiscussionTimer::bind_commands(platform::FrameLoop& loop)

@@ -19,6 +19,9 @@ class FrameLoop;
 
 namespace wordmole {
 
+struct RoundKeeping;
+struct RoundResuming;
+
 // The timer choice's file name in the data directory (its storage key on the page).
 inline constexpr const char* timer_file_name = "Timer.json";
 
@@ -66,8 +69,13 @@ public:
     static std::string shown_time(std::int64_t ms);
 
 private:
+    // The setting in its file (discussion_timer_setting.cpp).
     void read_choice();
     void write_choice();
+    // The countdown's piece of the kept round (discussion_timer_kept.cpp).
+    void keep(const RoundKeeping& keeping) const;
+    void resume(const RoundResuming& resuming);
+
     void begin_talk(std::optional<int> speaker);
     void after_vote();
     std::optional<int> living_from(int seat) const;

@@ -38,4 +38,16 @@ void KeptFile::write(platform::Storage& storage, const platform::Json& kept)
     }
 }
 
+bool KeptSwitch::read(platform::Storage& storage)
+{
+    const auto kept = m_file.read(storage);
+    const platform::Json* on = kept ? kept->find("on") : nullptr;
+    return on && on->is_boolean() ? on->get<bool>() : m_fallback;
+}
+
+void KeptSwitch::write(platform::Storage& storage, bool on)
+{
+    m_file.write(storage, platform::Json{{"on", on}});
+}
+
 }

@@ -32,4 +32,20 @@ private:
     const char* m_name;
     std::string m_written;  // what the file holds as far as this game knows
 };
+
+// An on/off setting in a file of its own ({"on": true}), with what stands for a new table:
+// what every switch of the table holds.
+class KeptSwitch {
+public:
+    KeptSwitch(const char* name, bool fallback) : m_file(name), m_fallback(fallback) {}
+
+    // The kept state; the default when the file is missing, broken or holds no such state.
+    bool read(platform::Storage& storage);
+    // Keeps `on`, written only when the file does not hold it already.
+    void write(platform::Storage& storage, bool on);
+
+private:
+    KeptFile m_file;
+    bool m_fallback;
+};
 }

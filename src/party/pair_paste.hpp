@@ -5,11 +5,7 @@
 #include "platform/component.hpp"
 #include "platform/element.hpp"
 
-#include <cstddef>
 #include <string>
-#include <string_view>
-#include <utility>
-#include <vector>
 
 namespace platform {
 class FrameLoop;
@@ -19,27 +15,8 @@ namespace wordmole {
 
 class PairPaste final : public platform::Component {
 public:
-    // What a pasted text holds: each line's pair, the lines that are not one, and whether it was cut short.
-    struct Read {
-        std::vector<std::pair<std::string, std::string>> pairs;
-        std::vector<int> bad_lines;  // counted from 1
-        int lines_read = 0;
-        bool cut = false;  // lines past the bounds were not read
-    };
-    // A paste is read up to this many lines and bytes: 45 pairs fit with room for blank lines and headers.
-    static constexpr int max_lines = 200;
-    static constexpr std::size_t max_bytes = 16384;
-
     void start() override;
     void update() override;  // the preview follows the pasted text
-
-    // One pair a line, its two words apart by a tab, a comma (half or full width), a slash or spaces,
-    // tried in that order; a blank line is skipped.
-    static Read read(std::string_view text);
-    // The line under the field: how many pairs the text holds and which lines are not one.
-    static std::string preview(const Read& read);
-    // The pairs as a text `read` reads back: one a line, the words apart by a tab.
-    static std::string as_text(const std::vector<std::pair<std::string, std::string>>& pairs);
 
     // 放進列表 and 複製.
     void bind_commands(platform::FrameLoop& loop);

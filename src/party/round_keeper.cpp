@@ -7,6 +7,7 @@
 #include "flow/text_control.hpp"
 #include "game/events.hpp"
 #include "game/game.hpp"
+#include "party/kept_round.hpp"
 #include "party/table_events.hpp"
 #include "platform/debug_log.hpp"
 #include "platform/element.hpp"
@@ -18,7 +19,6 @@
 #include "platform/storage.hpp"
 #include "platform/text_hash.hpp"
 #include "round/round_json.hpp"
-#include "round/set_up.hpp"
 #include "round/temporality.hpp"
 
 #include <cstdint>
@@ -28,9 +28,6 @@ namespace wordmole {
 namespace {
 
 using platform::Json;
-
-// Raised when the layout of the kept text changes: older files are dropped.
-constexpr int format = 2;
 
 std::string text_of(const platform::Ref& ref)
 {
@@ -49,25 +46,6 @@ void put_on(const platform::Ref& ref, bool value)
 {
     if (ref)
         ref->set_active(value);
-}
-
-// The rest state before the reveal of the player whose turn it is: a word on
-// screen when the round was kept is hidden again, so no reload shows one.
-int rest_step(int step)
-{
-    if (step % 4 == 1)
-        step -= 2;
-    return step < 3 ? 3 : step;
-}
-
-// Why a kept round cannot be what this build would have written.
-struct Unreadable {
-    std::string why;
-};
-void require(bool holds, const char* why)
-{
-    if (!holds)
-        throw Unreadable{why};
 }
 
 }
@@ -141,7 +119,7 @@ std::string RoundKeeper::kept_text()
         {"confirm", !laid_out || on(ui.Button_confirm)},
     };
     const Json kept = {
-        {"format", format},
+        {"format", kept_round_format},
         {"build", build_id()},
         {"screen", discussing ? "discuss" : "distribute"},
         {"step", step},
@@ -201,50 +179,13 @@ void RoundKeeper::resume()
     if (text.empty())
         return;
 
-    Temporality round;
-    Screen screen = Distribute;
-    int step = 0;
-    Json texts;
-    Json parts;
+    KeptRound kept;
     try {
-        const Json kept = Json::parse(text);
-        require(kept.is_object(), "not an object");
-        if (kept.at("format").get<int>() != format || kept.at("build").get<std::string>() != build_id())
+        if (!read_kept_round(text, build_id(), kept))
             return drop("kept by another build");
-        round.set_state(round_from_json(kept.at("round")));
-        const int players = static_cast<int>(round.order.size());
-        require(players == round.int_total && players >= 3 && players <= max_players,
-                "the seats do not match the player count");
-        for (const int role : round.order)
-            require(role >= role_civilian && role <= role_out, "a seat holds no role");
-        require(round.cipher_people && round.cipher_spy, "the round has no words");
-        require(survivors_fit({round.int_people, round.int_spy, round.int_whiteboard}, round.order,
-                              {round.int_survival_people, round.int_survival_spy, round.int_survival_whiteboard},
-                              round.int_survival_total),
-                "the survivors do not match the seats");
-
-        const std::string word = kept.at("screen").get<std::string>();
-        require(word == "distribute" || word == "discuss", "no round screen");
-        screen = word == "discuss" ? Discuss : Distribute;
-        step = kept.at("step").get<int>();
-        if (screen == Distribute) {
-            step = rest_step(step);
-            require(step % 4 == 3 && step < 4 * players + 3, "the deal's counter is out of the round");
-        } else {
-            require(step >= 4 * players + 3, "the deal's counter is before the discussion");
-            // A tap or two may land after the last hide, before the discussion hides the button.
-            require(step <= 4 * players + 7, "the deal's counter is past the discussion");
-        }
-        texts = kept.at("texts");
-        for (const char* key : {"playerNumber", "survival", "identity", "heading", "answer"})
-            texts.at(key).get<std::string>();
-        const Json& shown = kept.at("shown");
-        m_shown = {shown.at("identity").get<bool>(), shown.at("answer").get<bool>(), shown.at("entry").get<bool>(),
-                   shown.at("confirm").get<bool>()};
-        parts = kept.at("parts");
-        require(parts.is_object(), "no parts");
+        m_shown = kept.shown;
         std::string problem;
-        events().publish(RoundResuming{parts, round, screen == Discuss, &problem});
+        events().publish(RoundResuming{kept.parts, kept.round, kept.screen == Discuss, &problem});
         if (!problem.empty())
             throw Unreadable{problem};
     } catch (const Unreadable& failure) {
@@ -252,10 +193,13 @@ void RoundKeeper::resume()
     } catch (const Json::exception& failure) {
         return drop(std::string("cannot be read (") + failure.what() + ")");
     }
+    const Screen screen = kept.screen;
+    const int step = kept.step;
+    const Json& texts = kept.texts;
 
     // The round state and the texts, then each part's own piece.
     Temporality& state = object().get_component<Temporality>();
-    state.set_state(round.state());
+    state.set_state(kept.round.state());
     object().get_component<Button>().resume_step(step);
 
     const TextControl& ui = object().get_component<TextControl>();
@@ -269,7 +213,7 @@ void RoundKeeper::resume()
     } else {
         put_text(ui.Text_playerNumber, texts.at("playerNumber").get<std::string>());
     }
-    events().publish(RoundResuming{parts, state, screen == Discuss});
+    events().publish(RoundResuming{kept.parts, state, screen == Discuss});
 
     m_active = true;
     m_relayout = screen;

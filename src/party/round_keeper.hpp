@@ -3,6 +3,7 @@
 #pragma once
 
 #include "flow/screens.hpp"
+#include "party/kept_round.hpp"
 #include "platform/component.hpp"
 
 #include <optional>
@@ -39,13 +40,7 @@ private:
     bool m_active = false;             // a round is dealt and not yet ended
     std::string m_written;             // what the file holds as far as this game knows
     std::optional<Screen> m_relayout;  // the resumed screen, until its layout has run
-    // The on/off flags of the discussion that its layout resets, to put back after it.
-    struct Shown {
-        bool identity = false;
-        bool answer = false;
-        bool entry = true;
-        bool confirm = true;
-    } m_shown;
+    KeptRound::Shown m_shown;          // the discussion's flags its layout resets, to put back after it
 };
 
 }

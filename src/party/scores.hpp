@@ -4,6 +4,7 @@
 
 #include "party/armed_button.hpp"
 #include "party/kept_file.hpp"
+#include "party/win_points.hpp"
 #include "platform/component.hpp"
 #include "platform/element.hpp"
 #include "platform/json.hpp"
@@ -23,22 +24,6 @@ namespace wordmole {
 
 // The scores' file in the data directory (its storage key on the page).
 inline constexpr const char* scores_file_name = "Scores.json";
-
-// The scoring rule, said once: what each seat of the winning side gets, by the role that won
-// (civilian, spy, blank), in a round of the `dealt` counts. Every seat of that side counts, voted
-// out or not. A side scores the more the less it wins by chance: with every vote falling on a
-// living seat at random, each seat's points to expect per round come out within a fifth of one
-// another, whatever the seat's role, up to `most_win_points` a win. `guess_right` is the chance
-// that a blank voted out of an undecided round names the word (0 without the house rule).
-std::array<int, 3> win_points(const Counts& dealt, double guess_right);
-inline constexpr int most_win_points = 30;
-// What the points assume of a blank's guess under the house rule: right half the time.
-inline constexpr double blank_guess_right = 0.5;
-
-// Each side's chance of winning a round of the `dealt` counts (by role: civilian, spy, blank)
-// when every vote falls on a living seat at random, and a blank voted out of an undecided round
-// names the word with the chance `guess_right`.
-std::array<double, 3> chance_of_winning(const Counts& dealt, double guess_right);
 
 class Scores final : public platform::Component {
 public:
@@ -78,7 +63,6 @@ private:
     void read();
     void write();
     void draw();
-    std::string table_text() const;
 
     std::vector<int> m_points;
     int m_rounds = 0;

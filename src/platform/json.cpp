@@ -1,6 +1,7 @@
 // The JSON reader, value and writer.
 #include "platform/json.hpp"
 
+#include "platform/hex_digit.hpp"
 #include "platform/json_float.hpp"
 #include "platform/utf8.hpp"
 
@@ -239,8 +240,7 @@ private:
                     return m_events.number_unsigned(value) || stop();
             }
         }
-        const std::string token(start, m_p);
-        const double value = std::strtod(token.c_str(), nullptr);
+        const double value = read_float(std::string_view(start, static_cast<std::size_t>(m_p - start)));
         if (!std::isfinite(value)) {
             m_p = start;
             return fail("number out of range");
@@ -254,16 +254,10 @@ private:
             return -1;
         int code = 0;
         for (int i = 0; i < 4; ++i) {
-            const char c = *m_p++;
-            code <<= 4;
-            if (c >= '0' && c <= '9')
-                code |= c - '0';
-            else if (c >= 'a' && c <= 'f')
-                code |= c - 'a' + 10;
-            else if (c >= 'A' && c <= 'F')
-                code |= c - 'A' + 10;
-            else
+            const int digit = hex_digit_value(*m_p++);
+            if (digit < 0)
                 return -1;
+            code = code << 4 | digit;
         }
         return code;
     }

@@ -1,7 +1,8 @@
-// How the JSON writer writes a number with a fraction (json.cpp).
+// How the JSON reader reads a number with a fraction and the writer writes one (json.cpp).
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -10,5 +11,9 @@ namespace platform {
 // the point is within 15 places of the digits, ".0" after a whole number,
 // exponents of two digits or more.
 void append_float(std::string& out, double value);
+
+// `text`, a number as JSON writes it, as the double nearest to it (ties to even, as strtod reads it);
+// infinite past the largest double.
+double read_float(std::string_view text);
 
 }

@@ -1,6 +1,8 @@
 // Colour tag parsing for text labels.
 #include "platform/rich_text.hpp"
 
+#include "platform/hex_digit.hpp"
+
 #include <vector>
 
 namespace platform {
@@ -11,17 +13,6 @@ constexpr std::string_view open_prefix = "<color=#";
 constexpr std::string_view close_tag = "</color>";
 constexpr std::size_t open_length = open_prefix.size() + 8 + 1;
 
-int hex_value(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // The colour of an opening tag at the start of `text`, if there is one.
 std::optional<Color> opening_tag(std::string_view text)
 {
@@ -29,8 +20,8 @@ std::optional<Color> opening_tag(std::string_view text)
         return std::nullopt;
     float channels[4];
     for (int i = 0; i < 4; ++i) {
-        const int high = hex_value(text[open_prefix.size() + 2 * i]);
-        const int low = hex_value(text[open_prefix.size() + 2 * i + 1]);
+        const int high = hex_digit_value(text[open_prefix.size() + 2 * i]);
+        const int low = hex_digit_value(text[open_prefix.size() + 2 * i + 1]);
         if (high < 0 || low < 0)
             return std::nullopt;
         channels[i] = static_cast<float>(high * 16 + low) / 255.0f;

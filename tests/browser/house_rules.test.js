@@ -27,6 +27,17 @@ async function deal(page, people, spies, blanks = '') {
 
 test('the timer counts down on the page clock, pauses, gives the floor and runs out with a vibration and a tone', async () => {
   const page = await shared.browser.context.newPage();
+  // The page's sound is made for the first tone, not by a tap (making it is slow on a cheap phone).
+  await page.addInitScript(() => {
+    window.soundsMade = 0;
+    const Made = window.AudioContext;
+    window.AudioContext = class extends Made {
+      constructor(...options) {
+        super(...options);
+        window.soundsMade += 1;
+      }
+    };
+  });
   await helpers.open(page, shared.server.url);
   const chooser = page.getByRole('combobox', { name: '討論計時' });
   assert.equal(await chooser.inputValue(), '不計時');
@@ -41,6 +52,7 @@ test('the timer counts down on the page clock, pauses, gives the floor and runs 
   // One light touch per word shown and per word hidden.
   assert.equal((await page.evaluate(() => window.wordmole.played)).filter((cue) => cue === 'vibrate:15').length, 2 * seen.length);
   assert.equal(await helpers.text(page, 'Text_timer'), '0:30');
+  assert.equal(await page.evaluate(() => window.soundsMade), 0, 'a sound made by a tap');
   const first = await helpers.text(page, 'Text_timerSpeaker');
   assert.match(first, /^輪到 [1-4]號 發言$/);
 
@@ -54,8 +66,10 @@ test('the timer counts down on the page clock, pauses, gives the floor and runs 
   await helpers.later(page, 21_000);
   assert.equal(await helpers.text(page, 'Text_timer'), '0:00');
   assert.equal(await helpers.shown(page, 'Text_timerDone'), true);
+  await page.waitForFunction(() => window.wordmole.played.includes('tone:880'));
   const played = await page.evaluate(() => window.wordmole.played);
   assert.deepEqual(played.slice(-2), ['vibrate:200,100,200', 'tone:880']);
+  assert.equal(await page.evaluate(() => window.soundsMade), 1);
 
   await helpers.tap(page, 'Button_timerNext');
   assert.notEqual(await helpers.text(page, 'Text_timerSpeaker'), first);

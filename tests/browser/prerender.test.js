@@ -157,3 +157,51 @@ test('typing, choosing and a tap before the hand-over reach the game in order', 
   assert.equal(await page.inputValue('[data-name="InputField_people"]'), '3');
   assert.equal(await page.inputValue('[data-name="Dropdown_puzzle"]'), '謎組二');
 });
+
+test('a tap on 開始遊戲 before the hand-over shows at once that it waits, on a slow phone and link', async (t) => {
+  const browser = await launch({ hasTouch: true, isMobile: true });
+  t.after(() => browser.close());
+  const page = await browser.context.newPage();
+  const session = await page.context().newCDPSession(page);
+  await session.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+  await session.send('Network.enable');
+  await session.send('Network.emulateNetworkConditions', {
+    offline: false,
+    latency: 400,
+    downloadThroughput: (400 * 1024) / 8,
+    uploadThroughput: (400 * 1024) / 8,
+  });
+  // When the tap came, and the first frame drawn after the button said it waits.
+  await page.addInitScript(() => {
+    document.addEventListener('click', (event) => (window.tappedAt ??= event.timeStamp), true);
+    new MutationObserver(() => {
+      if (window.waitingAt === undefined && document.querySelector('[data-name="Button_start"].waiting'))
+        requestAnimationFrame(() => (window.waitingAt ??= performance.now()));
+    }).observe(document, { subtree: true, childList: true, characterData: true, attributes: true });
+  });
+  const release = await holdModule(page);
+  await page.goto(shared.server.url);
+  await page.fill('[data-name="InputField_people"]', '3');
+  await page.fill('[data-name="InputField_spy"]', '1');
+  await page.tap('[data-name="Button_start"]');
+  await page.waitForFunction(() => window.waitingAt !== undefined, null, { timeout: 10_000 });
+  const early = await page.evaluate(() => ({
+    ms: window.waitingAt - window.tappedAt,
+    label: document.querySelector('[data-name="Button_start"]').textContent,
+    busy: document.querySelector('[data-name="Button_start"]').getAttribute('aria-busy'),
+    ready: document.documentElement.classList.contains('ready'),
+  }));
+  console.log(`browser timing: an early tap's waiting state drawn ${early.ms.toFixed(1)} ms after the tap, CPU x4, slow link`);
+  assert.deepEqual({ label: early.label, busy: early.busy, ready: early.ready }, { label: '準備中…', busy: 'true', ready: false });
+  assert.ok(early.ms < 100, `${early.ms} ms`);
+  release();
+  await page.waitForSelector('html.ready');
+  await helpers.frames(page);
+  // The game answered the tap with what was typed: four players get a word, and the button is its own again.
+  assert.equal(await helpers.shown(page, 'Object_distribute'), true);
+  assert.equal((await helpers.distribute(page)).length, 4);
+  await helpers.tap(page, 'Button_end');
+  assert.equal(await helpers.text(page, 'Button_start'), '開始遊戲');
+  assert.equal(await page.getAttribute('[data-name="Button_start"]', 'aria-busy'), null);
+  assert.equal(await page.evaluate(() => document.querySelector('[data-name="Button_start"]').classList.contains('waiting')), false);
+});

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace wordmole::testing {
@@ -35,23 +36,55 @@ inline void start_known_round(TestGame& t, const std::vector<int>& deal)
     t.settle();
 }
 
-// A fresh game on the set-up screen with a known round started.
-inline std::unique_ptr<TestGame> game_with_deal(const std::vector<int>& deal)
+// What the table sets on the set-up screen before a round is dealt.
+struct TableChoices {
+    const char* timer = nullptr;                          // the talk timer's caption; nothing: left off
+    bool blank_guess = false;                             // 白板猜詞 switched on
+    std::vector<std::pair<int, std::string>> names = {};  // seat and the name typed for it
+};
+
+// A fresh game with `choices` made on the set-up screen and a known round started; its log is empty.
+inline std::unique_ptr<TestGame> game_with_deal(const std::vector<int>& deal, const TableChoices& choices = {})
 {
     auto t = TestGame::fresh();
     t->settle();
+    if (choices.timer)
+        t->element("Dropdown_timer").set_text(choices.timer);
+    if (choices.blank_guess) {
+        EXPECT_TRUE(t->press("Button_blankGuessRule"));
+    }
+    if (!choices.names.empty()) {
+        EXPECT_TRUE(t->press("Button_names"));
+    }
+    for (const auto& [seat, name] : choices.names)
+        t->type("InputField_name" + std::to_string(seat), name);
+    t->frames(1);
     start_known_round(*t, deal);
     t->log();
     return t;
 }
 
-// The same, moved on to the discussion screen without the taps of the distribution.
-inline std::unique_ptr<TestGame> discussion_with_deal(const std::vector<int>& deal)
+// The same, moved on to the discussion screen without the taps of the distribution, opened at
+// 1000 ms of the clock; the log is empty again.
+inline std::unique_ptr<TestGame> discussion_with_deal(const std::vector<int>& deal, const TableChoices& choices = {})
 {
-    auto t = game_with_deal(deal);
+    auto t = game_with_deal(deal, choices);
+    t->game().clock(1000);
     t->game().main().control = "discuss";
     t->settle();
+    t->log();
     return t;
+}
+
+// A vote typed into the discussion's field and confirmed.
+inline void vote(TestGame& t, const std::string& entry)
+{
+    t.type("InputField_discuss", entry);
+    ASSERT_TRUE(t.press("Button_confirm"));
+}
+inline void vote(TestGame& t, int seat)
+{
+    vote(t, std::to_string(seat));
 }
 
 }
