@@ -9,7 +9,7 @@ require('./lib/help.js')(__filename);
 
 const fs = require('node:fs');
 const path = require('node:path');
-const { launch, serve, repository } = require('../tests/browser/chromium.js');
+const { launch, serve, repository, helpers } = require('../tests/browser/chromium.js');
 
 const output = path.resolve(process.argv[2] || path.join(repository, 'docs', 'screenshots'));
 
@@ -36,10 +36,8 @@ async function main() {
     await page.screenshot({ path: path.join(output, `${name}.png`) });
     console.log(`wrote ${name}.png`);
   };
-  const tap = async (name) => {
-    await page.click(`[data-name="${name}"]`);
-    await settle(page);
-  };
+  // A player's deliberate tap: one within 300 ms of the last screen would be taken for a double tap's tail.
+  const tap = (name) => helpers.tap(page, name);
 
   // After a tap that showed or hid a word the page ignores taps for a moment (a double tap's tail).
   const tapAndWait = async (name) => {
@@ -190,10 +188,7 @@ async function houseRules(url, viewport, named) {
   const page = await context.newPage();
   await page.setViewportSize(viewport);
   const by = (name) => `[data-name="${name}"]`;
-  const tap = async (name) => {
-    await page.click(by(name));
-    await settle(page);
-  };
+  const tap = (name) => helpers.tap(page, name);
   const shot = async (name, focus) => {
     if (focus) await page.locator(by(focus)).scrollIntoViewIfNeeded();
     await settle(page);
