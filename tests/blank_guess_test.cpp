@@ -26,9 +26,7 @@ using wordmole::testing::vote;
 
 namespace {
 
-constexpr int C = wordmole::role_civilian;
-constexpr int S = wordmole::role_spy;
-constexpr int W = wordmole::role_blank;
+using namespace wordmole::testing::roles;
 
 void guess(TestGame& t, const std::string& word)
 {

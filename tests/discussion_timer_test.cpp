@@ -27,8 +27,7 @@ using wordmole::testing::vote;
 
 namespace {
 
-constexpr int C = wordmole::role_civilian;
-constexpr int S = wordmole::role_spy;
+using namespace wordmole::testing::roles;
 
 std::string shown(TestGame& t)
 {

@@ -34,9 +34,7 @@ using wordmole::testing::vote;
 
 namespace {
 
-constexpr int C = wordmole::role_civilian;
-constexpr int S = wordmole::role_spy;
-constexpr int W = wordmole::role_blank;
+using namespace wordmole::testing::roles;
 
 // Everything a vote can change, as the table sees it and as the round holds it.
 struct Seen {

@@ -25,8 +25,7 @@ using wordmole::testing::vote;
 
 namespace {
 
-constexpr int C = wordmole::role_civilian;
-constexpr int S = wordmole::role_spy;
+using namespace wordmole::testing::roles;
 
 // The screen the game shows once pending requests are promoted.
 std::string screen_after(TestGame& t)

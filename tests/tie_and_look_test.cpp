@@ -24,10 +24,7 @@ using wordmole::testing::vote;
 
 namespace {
 
-constexpr int C = wordmole::role_civilian;
-constexpr int S = wordmole::role_spy;
-constexpr int W = wordmole::role_blank;
-constexpr int out = wordmole::role_out;
+using namespace wordmole::testing::roles;
 
 void tie(TestGame& t, const std::vector<int>& seats)
 {

@@ -17,9 +17,7 @@ using wordmole::testing::vote;
 
 namespace {
 
-constexpr int C = wordmole::role_civilian;
-constexpr int S = wordmole::role_spy;
-constexpr int W = wordmole::role_blank;
+using namespace wordmole::testing::roles;
 
 constexpr const char* no_verdict = "找出臥底與白板";  // the scene's heading before any verdict
 constexpr const char* civilians_win = "<color=#5EBCF0FF>平民勝利</color>";

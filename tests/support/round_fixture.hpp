@@ -15,6 +15,14 @@
 
 namespace wordmole::testing {
 
+// A deal's roles written short, as the tests' tables of seats spell them: {C, C, S, W}.
+namespace roles {
+inline constexpr int C = role_civilian;
+inline constexpr int S = role_spy;
+inline constexpr int W = role_blank;
+inline constexpr int out = role_out;
+}
+
 inline constexpr const char* known_people_word = "蘋果";
 inline constexpr const char* known_spy_word = "香蕉";
 
