@@ -92,9 +92,8 @@ async function checkScreen(page, size, stop, problems, positions) {
   await helpers.keyboard(page, 0);
 }
 
-async function night(page, visit) {
-  await helpers.open(page, shared.server.url);
-  await visit('set-up');
+// The night the layout is tried on: eight seats of long names, the timer and the blank's guess on.
+async function setUpTheNight(page) {
   await page.fill(by('InputField_people'), '6');
   await page.fill(by('InputField_spy'), '1');
   await page.fill(by('InputField_whiteboard'), '1');
@@ -102,6 +101,12 @@ async function night(page, visit) {
   await helpers.tap(page, 'Button_blankGuessRule');
   await helpers.tap(page, 'Button_names');
   for (const [seat, name] of names.entries()) await page.fill(by(`InputField_name${seat + 1}`), name);
+}
+
+async function night(page, visit) {
+  await helpers.open(page, shared.server.url);
+  await visit('set-up');
+  await setUpTheNight(page);
   await helpers.frames(page);
   await visit('set-up, eight names');
   await helpers.tap(page, 'Button_introduction');
@@ -165,13 +170,7 @@ test('no control under a riding bar and no sideways scroll, on every screen at f
 async function blankVotedOut(page, size, shrink) {
   await page.setViewportSize({ width: size.width, height: size.height });
   await helpers.open(page, shared.server.url);
-  await page.fill(by('InputField_people'), '6');
-  await page.fill(by('InputField_spy'), '1');
-  await page.fill(by('InputField_whiteboard'), '1');
-  await page.selectOption(by('Dropdown_timer'), '每人 60 秒');
-  await helpers.tap(page, 'Button_blankGuessRule');
-  await helpers.tap(page, 'Button_names');
-  for (const [seat, name] of names.entries()) await page.fill(by(`InputField_name${seat + 1}`), name);
+  await setUpTheNight(page);
   await helpers.tap(page, 'Button_start');
   const blank = (await helpers.distribute(page)).indexOf('白板加油') + 1;
   // The vote typed with the keyboard up, or a seat button tapped with it down.
