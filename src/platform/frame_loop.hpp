@@ -3,8 +3,10 @@
 
 #include <functional>
 #include <map>
+#include <new>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace platform {
@@ -21,7 +23,27 @@ struct CommandEnded {
 
 class FrameLoop {
 public:
-    using Command = std::function<void(Element& pressed)>;
+    // What a bound command runs: a lambda that holds a few pointers at most, kept
+    // in place beside the one function that calls it, so that each command costs
+    // that one small function rather than a std::function's set of them.
+    class Command {
+    public:
+        Command() = default;
+        template<class Function>
+        Command(Function function)
+            : m_call([](const void* held, Element& pressed) { (*static_cast<const Function*>(held))(pressed); })
+        {
+            static_assert(sizeof(Function) <= sizeof(m_held) && alignof(Function) <= alignof(void*)
+                              && std::is_trivially_copyable_v<Function>,
+                "a command holds pointers only");
+            ::new (static_cast<void*>(m_held)) Function(function);
+        }
+        void operator()(Element& pressed) const { m_call(m_held, pressed); }
+
+    private:
+        alignas(void*) unsigned char m_held[3 * sizeof(void*)] = {};
+        void (*m_call)(const void*, Element&) = nullptr;
+    };
     // Whether a command is announced (CommandStarting, CommandEnded): the game's
     // are; a feature's own command that must not count as a player's action is not.
     enum class Heard { Yes, No };
