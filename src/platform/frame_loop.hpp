@@ -35,7 +35,7 @@ public:
         {
             static_assert(sizeof(Function) <= sizeof(m_held) && alignof(Function) <= alignof(void*)
                               && std::is_trivially_copyable_v<Function>,
-                "a command holds pointers only");
+                          "a command holds pointers only");
             ::new (static_cast<void*>(m_held)) Function(function);
         }
         void operator()(Element& pressed) const { m_call(m_held, pressed); }
