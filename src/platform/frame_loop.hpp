@@ -1,12 +1,12 @@
 // The frame loop: wakes the components, runs their steps, and runs presses between frames.
 #pragma once
 
+#include "platform/kept_call.hpp"
+
 #include <functional>
 #include <map>
-#include <new>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <vector>
 
 namespace platform {
@@ -23,27 +23,7 @@ struct CommandEnded {
 
 class FrameLoop {
 public:
-    // What a bound command runs: a lambda that holds a few pointers at most, kept
-    // in place beside the one function that calls it, so that each command costs
-    // that one small function rather than a std::function's set of them.
-    class Command {
-    public:
-        Command() = default;
-        template<class Function>
-        Command(Function function)
-            : m_call([](const void* held, Element& pressed) { (*static_cast<const Function*>(held))(pressed); })
-        {
-            static_assert(sizeof(Function) <= sizeof(m_held) && alignof(Function) <= alignof(void*)
-                              && std::is_trivially_copyable_v<Function>,
-                          "a command holds pointers only");
-            ::new (static_cast<void*>(m_held)) Function(function);
-        }
-        void operator()(Element& pressed) const { m_call(m_held, pressed); }
-
-    private:
-        alignas(void*) unsigned char m_held[3 * sizeof(void*)] = {};
-        void (*m_call)(const void*, Element&) = nullptr;
-    };
+    using Command = KeptCall<Element& /* pressed */>;
     // Whether a command is announced (CommandStarting, CommandEnded): the game's
     // are; a feature's own command that must not count as a player's action is not.
     enum class Heard { Yes, No };
