@@ -212,7 +212,11 @@ void Scores::read()
 
 void Scores::write()
 {
-    m_file.write(storage(), Json{{"format", format}, {"rounds", m_rounds}, {"points", m_points}});
+    Json kept = Json::object();
+    kept["format"] = format;
+    kept["rounds"] = m_rounds;
+    kept["points"] = m_points;
+    m_file.write(storage(), kept);
 }
 
 void Scores::draw()
