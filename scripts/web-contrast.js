@@ -1,5 +1,5 @@
 #!/usr/bin/env node
-// Prints the contrast of every text on every screen of the web build, measured from rendered pixels in
+// Prints the contrast of every text on every screen of the web build, in the dark and the light theme, measured from rendered pixels in
 // headless Chromium at phone size (tests/browser/contrast.js), with the ratio each must reach: 4.5:1, or
 // 3:1 for large text (24 px, or 18.66 px bold). Exits 1 if any text falls short.
 // Needs the native and web builds and a CJK font (Debian's fonts-noto-cjk). Run: node scripts/web-contrast.js
@@ -12,25 +12,32 @@ const { tour } = require('../tests/browser/screens.js');
 
 async function main() {
   const server = await serve();
-  const browser = await launch();
   const rows = [];
   try {
-    const page = await browser.context.newPage();
-    const measured = new Set();
-    await tour(page, server.url, async (screen) => {
-      for (const row of await measureContrast(page, measured)) rows.push({ screen, ...row });
-    });
+    // Each theme as the phone's own setting picks it (the page's 自動).
+    for (const theme of ['dark', 'light']) {
+      const browser = await launch({ colorScheme: theme });
+      try {
+        const page = await browser.context.newPage();
+        const measured = new Set();
+        await tour(page, server.url, async (screen) => {
+          for (const row of await measureContrast(page, measured)) rows.push({ theme, screen, ...row });
+        });
+      } finally {
+        await browser.close();
+      }
+    }
   } finally {
-    await browser.close();
     await server.stop();
   }
-  // One line per text and state; a text seen the same on several stops is listed at its lowest.
+  // One line per theme, text and state; a text seen the same on several stops is listed at its lowest.
   const lines = new Map();
   for (const row of rows) {
-    const key = `${row.name}|${row.kind}|${row.text}`;
+    const key = `${row.theme}|${row.name}|${row.kind}|${row.text}`;
     if (!lines.has(key) || lines.get(key).ratio > row.ratio) lines.set(key, row);
   }
   const table = [...lines.values()].map((row) => ({
+    theme: row.theme,
     screen: row.screen,
     element: row.name,
     kind: row.kind,

@@ -15,6 +15,7 @@
 #include "party/player_names.hpp"
 #include "party/scores.hpp"
 #include "party/tap_filter.hpp"
+#include "party/theme_choice.hpp"
 #include "party/update_prompt.hpp"
 #include "party/vote_history.hpp"
 #include "platform/element.hpp"
@@ -313,6 +314,7 @@ std::string Driver::state()
             {"roundPoints", scores.round_points()},
             {"resetArmed", scores.reset_armed()},
         };
+        answer["Theme"] = m_game->part<ThemeChoice>().theme_key();
         return answer.dump(-1, ' ', false, Json::error_handler_t::replace);
     } catch (const platform::Failure& failure) {
         return error(failure.what());

@@ -34,6 +34,18 @@ function createRenderer(device) {
     return `rgb(${channel(color[0])} ${channel(color[1])} ${channel(color[2])} / ${alpha})`;
   }
 
+  // The game's own text colours are the palette's, drawn in the theme's shade (style.css).
+  function runColor(color) {
+    const hex = '#' + color.map((value) => channel(value).toString(16).padStart(2, '0')).join('').toUpperCase();
+    return contract.runColours?.[hex] ? `var(--${contract.runColours[hex]})` : cssColor(color);
+  }
+
+  // The look the game's theme switch shows, for style.css: a label's theme while it is on.
+  function followTheme(name, on) {
+    const theme = on && contract.elements.themes?.[name];
+    if (theme) document.documentElement.dataset.theme = theme;
+  }
+
   // A text label's runs: plain runs as text nodes, coloured runs as spans.
   // Only textContent and text nodes, so typed text never becomes markup.
   function renderRuns(view, runs) {
@@ -42,7 +54,7 @@ function createRenderer(device) {
       if (color) {
         const span = document.createElement('span');
         span.className = 'run';
-        span.style.color = cssColor(color);
+        span.style.color = runColor(color);
         span.textContent = text;
         fragment.appendChild(span);
       } else {
@@ -114,6 +126,7 @@ function createRenderer(device) {
   function applyActive(view, on) {
     if (view.node.hidden === !on) return;
     view.node.hidden = !on;
+    followTheme(view.node.dataset.name, on);
     access?.toggled?.(view.node, on);
     // A screen that comes up starts at the top of the page.
     if (on && view.screen) window.scrollTo(0, 0);
@@ -318,6 +331,7 @@ function createRenderer(device) {
         later: adopted && node.hasAttribute('data-later'),
       };
       views[element.id] = view;
+      followTheme(element.name, element.on);
       if (adopted) {
         node.removeAttribute('data-later');
         // A label with children keeps its runs in the span written first.

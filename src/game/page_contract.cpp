@@ -11,6 +11,7 @@
 #include "platform/memory_storage.hpp"
 #include "platform/random.hpp"
 #include "platform/scene.hpp"
+#include "round/temporality.hpp"
 
 namespace wordmole {
 
@@ -120,6 +121,8 @@ Json elements()
           {"Button_custom2", "spy"},
           {"Button_custom3", "blank"},
           {"Button_custom4", "violet"}}},
+        // The look the page takes while each of the theme switch's labels shows (style.css's data-theme).
+        {"themes", {{"Text_themeAuto", "auto"}, {"Text_themeDark", "dark"}, {"Text_themeLight", "light"}}},
     };
 }
 
@@ -201,8 +204,14 @@ const std::string& page_contract_json()
         const Json cues = {{"touch", {{"bit", cue_touch}, {"vibrate", {15}}}},
                            {"alarm", {{"bit", cue_alarm}, {"vibrate", {200, 100, 200}}}},
                            {"tone", {{"bit", cue_tone}, {"hz", 880}, {"ms", 350}}}};
-        return Json{{"tap", tap},   {"changes", changes}, {"elements", all_elements()},
-                    {"back", back}, {"cues", cues},       {"names", spoken_names()}}
+        // The game's own text colours, each drawn as the palette's colour of that name, which
+        // style.css gives a shade for each theme; any other colour in a text is drawn as it is.
+        const Json run_colours = {{role_colours[role_civilian], "civilian"},
+                                  {role_colours[role_spy], "spy"},
+                                  {role_colours[role_blank], "blank"},
+                                  {"#BD12EEFF", "egg"}};  // the built-in lists' hidden pairs
+        return Json{{"tap", tap},   {"changes", changes},      {"elements", all_elements()}, {"back", back},
+                    {"cues", cues}, {"names", spoken_names()}, {"runColours", run_colours}}
             .dump();
     }();
     return text;
@@ -214,7 +223,7 @@ std::vector<std::string> page_element_names()
     const Json all = all_elements();
     for (const auto& [job, value] : all.members()) {
         if (job == "enterHints" || job == "spokenNames" || job == "fieldNames" || job == "revealedNames"
-            || job == "accents") {
+            || job == "accents" || job == "themes") {
             for (const auto& [field, hint] : value.members())
                 names.push_back(field);
             continue;

@@ -30,6 +30,7 @@
 #include "party/seat_list.hpp"
 #include "party/second_look.hpp"
 #include "party/tap_filter.hpp"
+#include "party/theme_choice.hpp"
 #include "party/tie_vote.hpp"
 #include "party/typed_words.hpp"
 #include "party/update_prompt.hpp"
@@ -89,6 +90,8 @@ void add_parts(platform::Element& center, platform::FrameLoop& loop)
     add<SecondLook>(center, loop);
     add<UpdatePrompt>(center, loop);
     add<ListShare>(center, loop);
+    // The page's look: 自動, 深色 or 淺色.
+    add<ThemeChoice>(center, loop);
     // After every part that decides a tap: a tab without the table runs none of them.
     // A whole list pasted into the editor, or copied out of it.
     add<PairPaste>(center, loop);

@@ -34,6 +34,13 @@ function smallTargets(page) {
   );
 }
 
+// The texts on screen below their ratio, each with what it reached.
+async function lowContrast(page, measured) {
+  return (await measureContrast(page, measured))
+    .filter((row) => !row.pass)
+    .map((row) => `${row.name} ${row.kind} "${row.text}" ${row.ratio.toFixed(2)} < ${row.required}`);
+}
+
 test('each screen and state: no axe violations, focus on its heading, targets of 48 px, text contrast', async (t) => {
   const page = await shared.browser.context.newPage();
   const measured = new Set();
@@ -43,10 +50,18 @@ test('each screen and state: no axe violations, focus on its heading, targets of
     assert.deepEqual(found, [], screen);
     assert.deepEqual(await smallTargets(page), [], screen);
     if (expectedFocus) assert.equal(await focused(page), expectedFocus, screen);
-    const low = (await measureContrast(page, measured))
-      .filter((row) => !row.pass)
-      .map((row) => `${row.name} ${row.kind} "${row.text}" ${row.ratio.toFixed(2)} < ${row.required}`);
-    assert.deepEqual(low, [], screen);
+    assert.deepEqual(await lowContrast(page, measured), [], screen);
+  });
+  await page.close();
+});
+
+test('each screen and state in the light theme: text contrast', async () => {
+  const page = await shared.browser.context.newPage();
+  await page.emulateMedia({ colorScheme: 'light' });
+  const measured = new Set();
+  await tour(page, shared.server.url, async (screen) => {
+    assert.equal(await page.evaluate(() => getComputedStyle(document.documentElement).colorScheme), 'light', screen);
+    assert.deepEqual(await lowContrast(page, measured), [], screen);
   });
   await page.close();
 });

@@ -44,6 +44,8 @@ async function launch(options = {}) {
     isMobile: options.isMobile || false,
     hasTouch: options.hasTouch || false,
     locale: 'zh-TW',
+    // The page's own default look; a test of the light theme asks for the phone's light setting.
+    colorScheme: options.colorScheme || 'dark',
   });
   const close = async () => {
     await context.close();
@@ -200,10 +202,11 @@ const helpers = {
         return 0;  // storage the test itself switched off keeps no round either
       }
     });
-    // So do the house rules: the talk untimed, the blank's guess off, as a new table has them.
+    // So do the house rules and the look: the talk untimed, the blank's guess off, the look 自動, as a
+    // new table has them.
     const rules = await page.evaluate(() => {
       try {
-        const keys = Object.keys(localStorage).filter((key) => key.endsWith('Timer.json') || key.endsWith('BlankGuess.json'));
+        const keys = Object.keys(localStorage).filter((key) => ['Timer.json', 'BlankGuess.json', 'Theme.json'].some((own) => key.endsWith(own)));
         keys.forEach((key) => localStorage.removeItem(key));
         return keys.length;
       } catch {

@@ -136,7 +136,7 @@ test('the blank asked for the word without it, a wrong guess goes on, a right on
   await field.press('Enter');
   await helpers.frames(page);
   assert.equal(await helpers.text(page, 'Text_blankGuessResult'), '白板猜中了！白板勝利');
-  assert.equal(await page.locator(`${by('Text_blankGuessResult')} .run`).evaluate((run) => run.style.color), 'rgb(248, 255, 129)');
+  assert.equal(await page.locator(`${by('Text_blankGuessResult')} .run`).evaluate((run) => getComputedStyle(run).color), 'rgb(248, 255, 129)');
   assert.equal(await helpers.shown(page, 'Text_seats'), true);
   await page.close();
 });
