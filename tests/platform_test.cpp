@@ -258,9 +258,14 @@ TEST(Events, ASubscriberAddedWhilePublishingHearsLaterEvents)
     std::vector<std::string> heard;
     bus.subscribe<Rang>([&](const Rang& rang) { heard.push_back("rang " + std::to_string(rang.times)); });
     bus.subscribe<Knocked>([&](const auto&) {
+        // Subscribed while a publish runs: heard from then on. Enough of them to move
+        // the list, and the running handler still reaches what it holds afterwards.
+        for (int i = 0; i < 8; ++i)
+            bus.subscribe<Rang>([&heard, i](const Rang&) {
+                if (i == 0)
+                    heard.push_back("rang again");
+            });
         heard.push_back("knocked");
-        // Subscribed while a publish runs: heard from then on.
-        bus.subscribe<Rang>([&](const Rang&) { heard.push_back("rang again"); });
     });
     bus.publish(Rang{2});
     bus.publish(Knocked{});

@@ -92,9 +92,14 @@ void BlankGuess::start()
             const char* status = m_asked->status == Status::Asking ? "asking"
                 : m_asked->status == Status::Wrong                 ? "wrong"
                                                                    : "won";
-            asked = {{"player", m_asked->player}, {"votes", m_asked->votes}, {"status", status}};
+            asked["player"] = m_asked->player;
+            asked["votes"] = m_asked->votes;
+            asked["status"] = status;
         }
-        keeping.parts["blankGuess"] = {{"votes", m_votes}, {"asked", std::move(asked)}};
+        Json guess = Json::object();
+        guess["votes"] = m_votes;
+        guess["asked"] = std::move(asked);
+        keeping.parts["blankGuess"] = std::move(guess);
     });
     bus.subscribe<RoundResuming>([this](const RoundResuming& resuming) {
         const std::optional<Kept> kept = resuming.piece("blankGuess", kept_piece);

@@ -29,13 +29,13 @@ std::optional<int> optional_int(const Json& value)
 
 void DiscussionTimer::keep(const RoundKeeping& keeping) const
 {
-    keeping.parts["timer"] = {
-        {"talking", m_talking},
-        {"speaker", optional_json(m_speaker)},
-        {"first", optional_json(m_first)},
-        {"leftMs", remaining_ms()},
-        {"ranOut", m_ran_out},
-    };
+    Json timer = Json::object();
+    timer["talking"] = m_talking;
+    timer["speaker"] = optional_json(m_speaker);
+    timer["first"] = optional_json(m_first);
+    timer["leftMs"] = remaining_ms();
+    timer["ranOut"] = m_ran_out;
+    keeping.parts["timer"] = std::move(timer);
 }
 
 void DiscussionTimer::resume(const RoundResuming& resuming)

@@ -70,7 +70,10 @@ void DiscussionTimer::read_choice()
 
 void DiscussionTimer::write_choice()
 {
-    m_file.write(storage(), Json{{"choice", m_choice->key}, {"muted", m_muted}});
+    Json kept = Json::object();
+    kept["choice"] = m_choice->key;
+    kept["muted"] = m_muted;
+    m_file.write(storage(), kept);
 }
 
 }

@@ -40,9 +40,10 @@ void FirstSpeaker::start()
     // The blank's right guess decides the round, as a verdict does.
     bus.subscribe<BlankGuessWon>([this](const auto&) { show(); });
     bus.subscribe<RoundKeeping>([this](const RoundKeeping& keeping) {
-        keeping.parts["firstSpeaker"]
-            = {{"player", m_player && m_drawn ? platform::Json(*m_player) : platform::Json(nullptr)},
-               {"shown", m_label && m_label->active()}};
+        platform::Json kept = platform::Json::object();
+        kept["player"] = m_player && m_drawn ? platform::Json(*m_player) : platform::Json(nullptr);
+        kept["shown"] = m_label && m_label->active();
+        keeping.parts["firstSpeaker"] = std::move(kept);
     });
     // The seat drawn, and whether its line shows.
     const auto kept_piece = [](const platform::Json& parts, const Temporality& round) {

@@ -204,7 +204,10 @@ void PlayerNames::follow_deal()
 
 void PlayerNames::write()
 {
-    m_file.write(storage(), Json{{"format", format}, {"names", m_names}});
+    Json kept = Json::object();
+    kept["format"] = format;
+    kept["names"] = m_names;
+    m_file.write(storage(), kept);
 }
 
 void PlayerNames::bind_commands(platform::FrameLoop& loop)

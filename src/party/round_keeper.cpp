@@ -112,29 +112,28 @@ std::string RoundKeeper::kept_text()
     // Until the discussion's layout has run, the elements show the deal's:
     // the discussion opens with what its layout switches on.
     const bool laid_out = ui.control == latched_form(Discuss);
-    Json shown = {
-        {"identity", laid_out && on(ui.Text_identity)},
-        {"answer", laid_out && on(ui.Text_answer)},
-        {"entry", !laid_out || on(ui.InputField_discuss)},
-        {"confirm", !laid_out || on(ui.Button_confirm)},
-    };
-    const Json kept = {
-        {"format", kept_round_format},
-        {"build", build_id()},
-        {"screen", discussing ? "discuss" : "distribute"},
-        {"step", step},
-        {"round", round_json<Json>(round)},
-        {"texts",
-         {
-             {"playerNumber", text_of(ui.Text_playerNumber)},
-             {"survival", text_of(ui.Text_survival)},
-             {"identity", text_of(ui.Text_identity)},
-             {"heading", text_of(ui.Text_discuss)},
-             {"answer", text_of(ui.Text_answer)},
-         }},
-        {"shown", std::move(shown)},
-        {"parts", std::move(parts)},
-    };
+    // Member by member rather than one nested list: each statement's values
+    // are let go at once, not all together at the end.
+    Json shown = Json::object();
+    shown["identity"] = laid_out && on(ui.Text_identity);
+    shown["answer"] = laid_out && on(ui.Text_answer);
+    shown["entry"] = !laid_out || on(ui.InputField_discuss);
+    shown["confirm"] = !laid_out || on(ui.Button_confirm);
+    Json texts = Json::object();
+    texts["playerNumber"] = text_of(ui.Text_playerNumber);
+    texts["survival"] = text_of(ui.Text_survival);
+    texts["identity"] = text_of(ui.Text_identity);
+    texts["heading"] = text_of(ui.Text_discuss);
+    texts["answer"] = text_of(ui.Text_answer);
+    Json kept = Json::object();
+    kept["format"] = kept_round_format;
+    kept["build"] = build_id();
+    kept["screen"] = discussing ? "discuss" : "distribute";
+    kept["step"] = step;
+    kept["round"] = round_json<Json>(round);
+    kept["texts"] = std::move(texts);
+    kept["shown"] = std::move(shown);
+    kept["parts"] = std::move(parts);
     return kept.dump() + "\n";
 }
 

@@ -117,9 +117,16 @@ void Scores::start()
     });
     bus.subscribe<RoundKeeping>([this](const RoundKeeping& keeping) {
         Json award = nullptr;
-        if (m_award)
-            award = {{"winner", m_award->winner}, {"points", m_award->points}, {"votes", m_award->votes}};
-        keeping.parts["scores"] = {{"dealt", m_dealt}, {"votes", m_votes}, {"award", std::move(award)}};
+        if (m_award) {
+            award["winner"] = m_award->winner;
+            award["points"] = m_award->points;
+            award["votes"] = m_award->votes;
+        }
+        Json scores = Json::object();
+        scores["dealt"] = m_dealt;
+        scores["votes"] = m_votes;
+        scores["award"] = std::move(award);
+        keeping.parts["scores"] = std::move(scores);
     });
     bus.subscribe<RoundResuming>([this](const RoundResuming& resuming) {
         auto kept = resuming.piece("scores", kept_piece);
@@ -205,7 +212,11 @@ void Scores::read()
 
 void Scores::write()
 {
-    m_file.write(storage(), Json{{"format", format}, {"rounds", m_rounds}, {"points", m_points}});
+    Json kept = Json::object();
+    kept["format"] = format;
+    kept["rounds"] = m_rounds;
+    kept["points"] = m_points;
+    m_file.write(storage(), kept);
 }
 
 void Scores::draw()

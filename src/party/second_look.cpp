@@ -96,9 +96,11 @@ void SecondLook::start()
         m_looked.clear();
     });
     bus.subscribe<RoundKeeping>([this](const RoundKeeping& keeping) {
-        keeping.parts["secondLook"] = {{"picking", m_picking},
-                                       {"seat", m_seat ? platform::Json(*m_seat) : platform::Json(nullptr)},
-                                       {"looked", m_looked}};
+        platform::Json look = platform::Json::object();
+        look["picking"] = m_picking;
+        look["seat"] = m_seat ? platform::Json(*m_seat) : platform::Json(nullptr);
+        look["looked"] = m_looked;
+        keeping.parts["secondLook"] = std::move(look);
     });
     // A reload in the middle of a look comes back to the handover, the word hidden.
     bus.subscribe<RoundResuming>([this](const RoundResuming& resuming) {

@@ -84,7 +84,11 @@ void TieVote::start()
     bus.subscribe<VoteTakenBack>([this](const auto&) { end(); });
     bus.subscribe<RoundDealt>([this](const auto&) { end(); });
     bus.subscribe<RoundKeeping>([this](const RoundKeeping& keeping) {
-        keeping.parts["tie"] = {{"choosing", m_choosing}, {"chosen", m_chosen}, {"seats", m_seats}};
+        platform::Json tie = platform::Json::object();
+        tie["choosing"] = m_choosing;
+        tie["chosen"] = m_chosen;
+        tie["seats"] = m_seats;
+        keeping.parts["tie"] = std::move(tie);
     });
     bus.subscribe<RoundResuming>([this](const RoundResuming& resuming) {
         auto kept = resuming.piece("tie", kept_tie);

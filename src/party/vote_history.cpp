@@ -104,15 +104,15 @@ void VoteHistory::restore(const Before& before)
 
 Json VoteHistory::to_json(const Before& before)
 {
-    return {
-        {"round", round_json<Json>(before.round)},
-        {"survivalLine", before.survival_line},
-        {"identityLine", before.identity_line},
-        {"identityOn", before.identity_on},
-        {"heading", before.heading},
-        {"entryOn", before.entry_on},
-        {"confirmOn", before.confirm_on},
-    };
+    Json kept = Json::object();
+    kept["round"] = round_json<Json>(before.round);
+    kept["survivalLine"] = before.survival_line;
+    kept["identityLine"] = before.identity_line;
+    kept["identityOn"] = before.identity_on;
+    kept["heading"] = before.heading;
+    kept["entryOn"] = before.entry_on;
+    kept["confirmOn"] = before.confirm_on;
+    return kept;
 }
 
 VoteHistory::Before VoteHistory::from_json(const Json& kept)

@@ -56,7 +56,7 @@ template<class Work>
 void guarded(DebugLog& log, Work&& work)
 {
     using Held = std::remove_reference_t<Work>;
-    // The work is a virtual step, a subscriber or a std::function, called
+    // The work is a virtual step, a kept call or a std::function, called
     // through the function table. WebKit's wasm interpreter (where every
     // function runs first) skips this frame's catch for an exception that
     // leaves such a call when the call has no result, so the failure would

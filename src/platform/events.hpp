@@ -2,9 +2,9 @@
 #pragma once
 
 #include "platform/debug_log.hpp"
+#include "platform/kept_call.hpp"
 #include "platform/type_key.hpp"
 
-#include <memory>
 #include <utility>
 #include <vector>
 
@@ -20,7 +20,8 @@ public:
     template<class Event, class Handler>
     void subscribe(Handler handler)
     {
-        m_handlers.push_back({type_key<Event>(), std::make_unique<Held<Event, Handler>>(std::move(handler))});
+        m_handlers.push_back(
+            {type_key<Event>(), [handler](const void* event) { handler(*static_cast<const Event*>(event)); }});
     }
 
     // Tells every subscriber of `Event`. Each runs guarded on its own, as a
@@ -33,30 +34,20 @@ public:
     }
 
 private:
-    // One handler, its own type kept: a call costs one virtual hop, and each
-    // subscription adds one small class rather than a std::function's.
-    struct Handler {
-        virtual ~Handler() = default;
-        virtual void hear(const void* event) = 0;
-    };
-    template<class Event, class Function>
-    struct Held final : Handler {
-        explicit Held(Function function) : function(std::move(function)) {}
-        void hear(const void* event) override { function(*static_cast<const Event*>(event)); }
-        Function function;
-    };
     void deliver(TypeKey type, const void* event)
     {
         // By index: a handler may subscribe further handlers.
         for (std::size_t i = 0; i < m_handlers.size(); ++i) {
             if (m_handlers[i].first != type)
                 continue;
-            guarded(m_log, [&] { m_handlers[i].second->hear(event); });
+            // A copy: a handler that subscribes may move the list under its own call.
+            const KeptCall<const void*> hear = m_handlers[i].second;
+            guarded(m_log, [&] { hear(event); });
         }
     }
 
     DebugLog& m_log;
-    std::vector<std::pair<TypeKey, std::unique_ptr<Handler>>> m_handlers;
+    std::vector<std::pair<TypeKey, KeptCall<const void*>>> m_handlers;
 };
 
 }

@@ -1,6 +1,8 @@
 // The frame loop: wakes the components, runs their steps, and runs presses between frames.
 #pragma once
 
+#include "platform/kept_call.hpp"
+
 #include <functional>
 #include <map>
 #include <string>
@@ -21,7 +23,7 @@ struct CommandEnded {
 
 class FrameLoop {
 public:
-    using Command = std::function<void(Element& pressed)>;
+    using Command = KeptCall<Element& /* pressed */>;
     // Whether a command is announced (CommandStarting, CommandEnded): the game's
     // are; a feature's own command that must not count as a player's action is not.
     enum class Heard { Yes, No };

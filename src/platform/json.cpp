@@ -472,6 +472,13 @@ private:
     std::string m_key;
 };
 
+Json::Json(const char* text) : Json(std::string(text))
+{}
+Json::Json(std::string_view text) : Json(std::string(text))
+{}
+Json::Json(std::string text) : m_type(Type::String), m_string(std::move(text))
+{}
+
 Json::Json(std::initializer_list<Json> values)
 {
     const bool object = std::all_of(values.begin(), values.end(), [](const Json& value) {

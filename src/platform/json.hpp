@@ -80,9 +80,10 @@ public:
     }
     Json(double value) : m_type(Type::Float), m_float(value) {}
     Json(float value) : Json(static_cast<double>(value)) {}
-    Json(const char* text) : Json(std::string(text)) {}
-    Json(std::string_view text) : Json(std::string(text)) {}
-    Json(std::string text) : m_type(Type::String), m_string(std::move(text)) {}
+    // Out of line: a part builds its kept values from many short texts.
+    Json(const char* text);
+    Json(std::string_view text);
+    Json(std::string text);
     template<class T>
     Json(const std::vector<T>& values) : m_type(Type::Array)
     {
