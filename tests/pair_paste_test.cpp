@@ -96,7 +96,7 @@ std::unique_ptr<TestGame> editor_with_two_pairs()
 
 platform::Element& row(TestGame& t, int r)
 {
-    return t.element("Object_customing").child(1).child(0).child(r);
+    return t.editor_row(r);
 }
 
 TEST(PairPaste, FillsTheEmptyRowsWhichSaveStoresAsTypedPairs)

@@ -844,7 +844,7 @@ std::unique_ptr<TestGame> editor_with(const std::vector<std::pair<std::string, s
 
 platform::Element& row(TestGame& t, int r)
 {
-    return t.element("Object_customing").child(1).child(0).child(r);
+    return t.editor_row(r);
 }
 
 std::string menu_count(TestGame& t)

@@ -46,6 +46,8 @@ public:
 
     Game& game() { return *m_game; }
     platform::Element& element(std::string_view name);
+    // The editor's row `r` (its two fields are the row's children 0 and 1).
+    platform::Element& editor_row(int r) { return element("Object_customing").child(1).child(0).child(r); }
     void frames(int count);
     // Frames until the pending screen request is the current screen and laid out.
     void settle() { frames(Main::promotion_steps); }
